@@ -1,0 +1,56 @@
+// Shared steps of the file commands (no command of its own; named to join the command sources).
+#include <algorithm>
+#include <ostream>
+
+#include "cli/cli_support.h"
+#include "model/character_file.h"
+
+namespace quillane::cli {
+
+std::optional<CharacterSet> LoadSet(CliContext& context, const std::string& path) {
+  const DefinitionsRead read = ReadCharacterFile(path);
+  if (!read.ok) {
+    context.err << "quillane-cli: could not read character file: " << read.error << "\n";
+    return std::nullopt;
+  }
+  SetBuild build = BuildCharacterSet(read.definitions);
+  for (std::string warning : build.warnings) {
+    std::replace(warning.begin(), warning.end(), '\r', ' ');
+    std::replace(warning.begin(), warning.end(), '\n', ' ');
+    context.err << "warning: " << warning << "\n";
+  }
+  return std::move(build.set);
+}
+
+bool SaveSet(CliContext& context, const std::string& path, const CharacterSet& set) {
+  std::string error;
+  if (WriteCharacterFile(path, set, &error)) return true;
+  context.err << "quillane-cli: could not write character file: " << error << "\n";
+  return false;
+}
+
+std::optional<std::string> ParsedArgs::Option(const std::string& name) const {
+  for (const auto& [key, value] : options)
+    if (key == name) return value;
+  return std::nullopt;
+}
+
+bool ParsedArgs::Has(const std::string& name) const { return Option(name).has_value(); }
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& valued) {
+  ParsedArgs parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word.size() > 2 && word.starts_with("--")) {
+      const bool takesValue = std::find(valued.begin(), valued.end(), word) != valued.end();
+      std::string value;
+      if (takesValue && i + 1 < args.size()) value = args[++i];
+      parsed.options.emplace_back(word, value);
+    } else {
+      parsed.positional.push_back(word);
+    }
+  }
+  return parsed;
+}
+
+}  // namespace quillane::cli

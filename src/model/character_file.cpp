@@ -1,0 +1,264 @@
+// Reading and writing ".chr" files. The readers treat the file as hostile: every read is bounded,
+// every loop advances, and a bad number stops only the character it is in.
+#include "model/character_file.h"
+
+#include <cstddef>
+#include <string>
+
+#include "model/file_io.h"
+#include "model/numbers.h"
+
+namespace quillane {
+namespace {
+
+constexpr std::string_view kCharToGeometryError = "Error in CharToGeometry \r\n";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The code digits stop at the first non-hexadecimal character; no digit at all reads as 0, which is
+// why a "G1" code lands in slot 0 and is never read.
+int ReadCode(std::string_view digits) {
+  int code = 0;
+  for (char c : digits) {
+    const int v = HexValue(c);
+    if (v < 0) break;
+    code = code * 16 + v;
+  }
+  return code;
+}
+
+void StoreLine(std::string_view line, CharacterDefinitions& definitions) {
+  std::size_t codeAt = 0;
+  if (line.starts_with("NCHR_")) {
+    codeAt = 5;
+  } else if (line.starts_with("CHR_")) {
+    codeAt = 4;
+  } else {
+    return;  // anything else is a comment
+  }
+  const std::string_view digits = line.substr(codeAt, 2);
+  const int code = ReadCode(digits);
+  if (code < 0 || code >= static_cast<int>(kCharacterCount)) return;
+  const std::size_t definitionAt = std::min(line.size(), codeAt + 2);
+  definitions[static_cast<std::size_t>(code)] = std::string(line.substr(definitionAt));
+}
+
+// ScanNumber with a memory of where the text holds no more numbers, so that a long tail of token
+// letters without numbers is scanned once, not once per letter.
+class NumberReader {
+ public:
+  explicit NumberReader(std::string_view text) : text_(text) {}
+
+  ScannedNumber Read(std::size_t& position) {
+    if (position >= noNumberFrom_) return {};
+    const std::size_t from = position;
+    ScannedNumber n = ScanNumber(text_, position);
+    if (!n.found) noNumberFrom_ = from;
+    return n;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t noNumberFrom_ = std::string_view::npos;
+};
+
+struct GrammarState {
+  CharacterRead result;
+  NumberReader numbers;
+  std::size_t position = 1;
+
+  explicit GrammarState(std::string_view text) : numbers(text) {}
+
+  // Reads the next number; false (with the error recorded) when the number is out of range.
+  bool Next(double& value, bool* found = nullptr) {
+    const std::size_t at = position;
+    const ScannedNumber n = numbers.Read(position);
+    if (found) *found = n.found;
+    if (n.outOfRange) {
+      result.error = "Number out of range after character " + std::to_string(at);
+      return false;
+    }
+    value = n.value;
+    return true;
+  }
+
+  bool NextPoint(Point& p, bool* found = nullptr) {
+    bool foundX = false;
+    bool foundY = false;
+    if (!Next(p.x, &foundX) || !Next(p.y, &foundY)) return false;
+    if (found) *found = foundX && foundY;
+    return true;
+  }
+};
+
+CharacterRead ReadStrokeGrammar(std::string_view definition) {
+  const std::size_t first = definition.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = definition.find_last_not_of(' ');
+  const std::string_view text = definition.substr(first, last - first + 1);
+
+  GrammarState s(text);
+  double width = 0.0;
+  if (!s.Next(width)) return std::move(s.result);
+  s.result.character.width = width;
+  EntityList& entities = s.result.character.entities;
+  Point pen;
+  std::int32_t chain = 0;
+  auto at = [&](std::size_t pos) { return pos >= 1 && pos <= text.size() ? text[pos - 1] : '\0'; };
+
+  while (s.position < text.size()) {
+    if (at(s.position) == 'S') {
+      if (!s.NextPoint(pen)) break;
+      ++chain;
+    }
+    if (at(s.position) == 'L') {
+      Point to;
+      if (!s.NextPoint(to)) break;
+      entities.push_back(MakeLine(pen, to, chain));
+      pen = to;
+    }
+    if (at(s.position) == 'A' && (at(s.position + 1) == 'C' || at(s.position + 1) == 'W')) {
+      const EntityKind kind =
+          at(s.position + 1) == 'C' ? EntityKind::kArcClockwise : EntityKind::kArcCounterClockwise;
+      Point to, center;
+      if (!s.NextPoint(to) || !s.NextPoint(center)) break;
+      entities.push_back(MakeArc(kind, pen, to, center, chain));
+      pen = to;
+    }
+    ++s.position;
+  }
+  return std::move(s.result);
+}
+
+CharacterRead ReadPolylineGrammar(std::string_view text) {
+  GrammarState s(text);
+  double width = 0.0;
+  if (!s.Next(width)) return std::move(s.result);
+  s.result.character.width = width;
+  EntityList& entities = s.result.character.entities;
+  std::int32_t chain = 1;
+  bool newStroke = true;
+
+  // Every pass reads at least one number, so the loop advances; a tail without numbers ends the
+  // character and a stroke cut short by it adds nothing.
+  while (s.position < text.size()) {
+    Point from, to;
+    bool found = false;
+    if (newStroke) {
+      if (!s.NextPoint(from, &found) || !found) break;
+    } else {
+      from = entities.back().end;
+    }
+    if (!s.NextPoint(to, &found) || !found) break;
+    Entity line = MakeLine(from, to, chain);
+    line.kind = EntityKind::kSegmentLine;
+    entities.push_back(line);
+    newStroke = false;
+    if (s.position >= 1 && s.position <= text.size() && text[s.position - 1] == ';') {
+      ++chain;
+      newStroke = true;
+    }
+  }
+  return std::move(s.result);
+}
+
+void AppendPoint(std::string& text, Point p) {
+  text += FormatCoordinate(p.x);
+  text += ',';
+  text += FormatCoordinate(p.y);
+}
+
+}  // namespace
+
+CharacterDefinitions ParseCharacterDefinitions(std::string_view bytes) {
+  CharacterDefinitions definitions;
+  std::size_t begin = 0;
+  while (begin <= bytes.size()) {
+    std::size_t end = begin;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    StoreLine(bytes.substr(begin, end - begin), definitions);
+    if (end >= bytes.size()) break;
+    begin = end + 1;
+    if (bytes[end] == '\r' && begin < bytes.size() && bytes[begin] == '\n') ++begin;
+  }
+  return definitions;
+}
+
+DefinitionsRead ReadCharacterFile(const std::string& path) {
+  DefinitionsRead read;
+  const std::optional<std::string> bytes = ReadWholeFile(path, &read.error);
+  if (!bytes) return read;
+  read.definitions = ParseCharacterDefinitions(*bytes);
+  read.ok = true;
+  return read;
+}
+
+CharacterRead DefinitionToGeometry(std::string_view definition) {
+  if (definition.find('S') != std::string_view::npos) return ReadStrokeGrammar(definition);
+  return ReadPolylineGrammar(definition);
+}
+
+CharacterRead CharToGeometry(const CharacterDefinitions& definitions, int code) {
+  if (code <= 0 || code >= static_cast<int>(kCharacterCount)) return {};
+  return DefinitionToGeometry(definitions[static_cast<std::size_t>(code)]);
+}
+
+SetBuild BuildCharacterSet(const CharacterDefinitions& definitions) {
+  SetBuild build;
+  for (int code = 0; code < static_cast<int>(kCharacterCount); ++code) {
+    CharacterRead read = CharToGeometry(definitions, code);
+    if (read.error) build.warnings.push_back(std::string(kCharToGeometryError) + *read.error);
+    build.set[static_cast<std::size_t>(code)] = std::move(read.character);
+  }
+  return build;
+}
+
+std::string FormatCharacterLine(int code, double width, const EntityList& entities) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "NCHR_";
+  text += kHex[(code >> 4) & 0xF];
+  text += kHex[code & 0xF];
+  text += ' ';
+  text += FormatNumber(width, kWidthPattern);
+  if (entities.empty()) return text + ";";
+  text.reserve(text.size() + entities.size() * 24);
+  for (std::size_t i = 0; i < entities.size(); ++i) {
+    const Entity& e = entities[i];
+    // Exact comparison on purpose: strokes follow from the stored geometry, not its written form.
+    if (i == 0 || e.start.x != entities[i - 1].end.x || e.start.y != entities[i - 1].end.y) {
+      text += "; S";
+      AppendPoint(text, e.start);
+    }
+    if (e.kind == EntityKind::kArcClockwise || e.kind == EntityKind::kArcCounterClockwise) {
+      text += e.kind == EntityKind::kArcClockwise ? " AC" : " AW";
+      AppendPoint(text, e.end);
+      text += ' ';
+      AppendPoint(text, e.center);
+    } else {
+      text += " L";
+      AppendPoint(text, e.end);
+    }
+  }
+  return text;
+}
+
+std::string FormatCharacterFile(const CharacterSet& set) {
+  std::string file;
+  for (int code = 0; code < static_cast<int>(kCharacterCount); ++code) {
+    const Character& c = set[static_cast<std::size_t>(code)];
+    file += FormatCharacterLine(code, c.width, c.entities);
+    file += "\r\n\r\n";
+  }
+  return file;
+}
+
+bool WriteCharacterFile(const std::string& path, const CharacterSet& set, std::string* error) {
+  return WriteFileAtomically(path, FormatCharacterFile(set), error);
+}
+
+}  // namespace quillane

@@ -1,0 +1,63 @@
+// The ".chr" character file: one "NCHR_" line per character (older "CHR_" lines are read too).
+// Reading gives the raw definitions per code; building turns them into the set.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/character_set.h"
+
+namespace quillane {
+
+// One definition text per code 0 to 255, as read from the file (8-bit bytes).
+using CharacterDefinitions = std::array<std::string, kCharacterCount>;
+
+struct DefinitionsRead {
+  bool ok = false;
+  CharacterDefinitions definitions;
+  std::string error;  // why the file could not be read, when !ok
+};
+
+// Splits the file's bytes into lines (CR, CR LF and LF each end a line) and keeps the definition
+// of every "NCHR_"/"CHR_" line under its code; later lines win.
+CharacterDefinitions ParseCharacterDefinitions(std::string_view bytes);
+
+// Reads a whole file. A file that cannot be read is reported, never turned into an empty set.
+DefinitionsRead ReadCharacterFile(const std::string& path);
+
+struct CharacterRead {
+  Character character;
+  std::optional<std::string> error;  // the description when reading stopped early
+};
+
+// One character from its definition. A definition with an upper-case "S" anywhere is read with the
+// stroke grammar, any other with the older polyline grammar. On an error the width and entities
+// read before it are kept.
+CharacterRead DefinitionToGeometry(std::string_view definition);
+
+// The character of `code`; code 0 is never read and always comes back empty.
+CharacterRead CharToGeometry(const CharacterDefinitions& definitions, int code);
+
+struct SetBuild {
+  CharacterSet set;
+  // The program's warnings, each "Error in CharToGeometry " + CR LF + the description.
+  std::vector<std::string> warnings;
+};
+
+SetBuild BuildCharacterSet(const CharacterDefinitions& definitions);
+
+// One "NCHR_" line without its line end.
+std::string FormatCharacterLine(int code, double width, const EntityList& entities);
+
+// The whole file: every code's line, each followed by CR LF and an empty line.
+std::string FormatCharacterFile(const CharacterSet& set);
+
+// Writes the set to a temporary file beside `path` and renames it over the target, so a failure
+// returns false and leaves any previous file exactly as it was. `error` receives the reason.
+bool WriteCharacterFile(const std::string& path, const CharacterSet& set,
+                        std::string* error = nullptr);
+
+}  // namespace quillane
