@@ -21,8 +21,8 @@ CharacterSet MakeLargeSet(std::size_t entityCount) {
   for (std::size_t i = 0; i < entityCount; ++i) {
     Character& c = set[1 + i % 255];
     c.width = 12.5;
-    const Point start = c.entities.empty() || i % 7 == 0 ? Point{rounded(), rounded()}
-                                                         : c.entities.back().end;
+    const Point start =
+        c.entities.empty() || i % 7 == 0 ? Point{rounded(), rounded()} : c.entities.back().end;
     const Point end{rounded(), rounded()};
     if (i % 3 == 0) {
       c.entities.push_back(MakeArc(EntityKind::kArcClockwise, start, end, {rounded(), rounded()}));

@@ -35,7 +35,9 @@ std::optional<std::string> ParsedArgs::Option(const std::string& name) const {
   return std::nullopt;
 }
 
-bool ParsedArgs::Has(const std::string& name) const { return Option(name).has_value(); }
+bool ParsedArgs::Has(const std::string& name) const {
+  return Option(name).has_value();
+}
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args, const std::vector<std::string>& valued) {
   ParsedArgs parsed;

@@ -11,8 +11,12 @@
 namespace quillane {
 namespace {
 
-bool IsNumberChar(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 struct Picture {
   int minInteger = 1;
@@ -28,7 +32,8 @@ Picture ParsePicture(std::string_view pattern) {
   if (dot != std::string_view::npos) {
     const std::string_view decimals = pattern.substr(dot + 1);
     p.minDecimals = static_cast<int>(std::count(decimals.begin(), decimals.end(), '0'));
-    p.maxDecimals = p.minDecimals + static_cast<int>(std::count(decimals.begin(), decimals.end(), '#'));
+    p.maxDecimals =
+        p.minDecimals + static_cast<int>(std::count(decimals.begin(), decimals.end(), '#'));
   }
   return p;
 }
@@ -45,7 +50,8 @@ Decimal ToDecimal(double value) {
   Decimal d;
   d.negative = std::signbit(value);
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  auto r =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
   std::string_view s(buf, static_cast<std::size_t>(r.ptr - buf));  // d.dddddddddddddde±xx
   const auto e = s.find('e');
   for (char c : s.substr(0, e))
@@ -104,7 +110,8 @@ std::string FormatPicture(double value, std::string_view pattern) {
   RoundDecimal(decimal, picture.maxDecimals, integer, fraction);
   while (static_cast<int>(fraction.size()) > picture.minDecimals && fraction.back() == '0')
     fraction.pop_back();
-  while (static_cast<int>(integer.size()) < picture.minInteger) integer.insert(integer.begin(), '0');
+  while (static_cast<int>(integer.size()) < picture.minInteger)
+    integer.insert(integer.begin(), '0');
   const bool zero = integer.find_first_not_of('0') == std::string::npos &&
                     fraction.find_first_not_of('0') == std::string::npos;
   std::string text;

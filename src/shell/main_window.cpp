@@ -32,7 +32,8 @@ ViewportWidget* MainWindow::viewport(int tab) const {
 }
 
 void MainWindow::UpdateTitle() {
-  const QString name = fileName_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileName_).fileName();
+  const QString name =
+      fileName_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileName_).fileName();
   setWindowTitle(QString::fromStdString(VersionTitle()) + " - " + name);
 }
 
