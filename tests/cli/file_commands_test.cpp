@@ -17,13 +17,13 @@ namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-struct Run {
+struct CliRun {
   int status;
   std::string out;
   std::string err;
 };
 
-Run RunWords(const std::vector<std::string>& words) {
+CliRun RunWords(const std::vector<std::string>& words) {
   std::ostringstream out, err;
   const int status = RunCli(words, out, err);
   return {status, out.str(), err.str()};
@@ -49,7 +49,7 @@ class CliFileTest : public testing::Test {
 TEST_F(CliFileTest, NormalizeUpgradesOlderLines) {
   const std::string in = Write("old.chr", "CHR_41 10 0,0,5,21,10,0;2,8,8,8\n");
   const std::string out = Path("new.chr");
-  const Run run = RunWords({"normalize", in, out});
+  const CliRun run = RunWords({"normalize", in, out});
   EXPECT_EQ(run.status, kExitOk) << run.err;
   const std::string written = *ReadWholeFile(out);
   const auto at = written.find("NCHR_41");
@@ -61,13 +61,13 @@ TEST_F(CliFileTest, NormalizeUpgradesOlderLines) {
 TEST_F(CliFileTest, InfoListsCodesInUseWithTotals) {
   const std::string in =
       Write("set.chr", "NCHR_41 10.000; S0,0 L5,21 L10,0; S2,8 L8,8\nNCHR_20 6.000;\n");
-  const Run text = RunWords({"info", in});
+  const CliRun text = RunWords({"info", in});
   EXPECT_EQ(text.status, kExitOk);
   EXPECT_THAT(text.out, HasSubstr("32    6.000     0         0\n"));
   EXPECT_THAT(text.out, HasSubstr("65    10.000    3         2\n"));
   EXPECT_THAT(text.out, HasSubstr("total: 2 characters, 3 entities, 2 chains"));
 
-  const Run json = RunWords({"info", in, "--json"});
+  const CliRun json = RunWords({"info", in, "--json"});
   EXPECT_EQ(json.status, kExitOk);
   EXPECT_EQ(json.out,
             "{\"characters\": [{\"code\": 32, \"width\": 6, \"entities\": 0, \"chains\": 0}, "
@@ -76,7 +76,7 @@ TEST_F(CliFileTest, InfoListsCodesInUseWithTotals) {
 }
 
 TEST_F(CliFileTest, FailuresSayWhyAndExitNonZero) {
-  Run run = RunWords({"info", Path("missing.chr")});
+  CliRun run = RunWords({"info", Path("missing.chr")});
   EXPECT_EQ(run.status, kExitFailure);
   EXPECT_THAT(run.err, HasSubstr("could not read character file"));
 
