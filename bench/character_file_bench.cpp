@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "model/character_file.h"
@@ -58,6 +59,19 @@ void BM_PlainRead(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+// The floor a text reader can hope for: the same bytes read line by line with the standard library.
+void BM_PlainLineRead(benchmark::State& state) {
+  Fixture& f = Shared();
+  for (auto _ : state) {
+    std::ifstream in(f.path, std::ios::binary);
+    std::string line;
+    std::size_t lines = 0;
+    while (std::getline(in, line)) ++lines;
+    benchmark::DoNotOptimize(lines);
+  }
+}
+BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndBuild(benchmark::State& state) {
   Fixture& f = Shared();

@@ -102,12 +102,37 @@ std::string GeneralForm(double value) {
   return s;
 }
 
+// Rounds with plain arithmetic when the value is far enough from a rounding tie that its 15
+// significant digits and its exact binary value round the same way; files hold hundreds of
+// thousands of coordinates, and this is the path nearly all of them take.
+bool RoundFast(double value, int decimals, std::string& integer, std::string& fraction) {
+  static constexpr double kScale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  if (decimals < 0 || decimals > 6 || !(std::fabs(value) < 1e9)) return false;
+  const double scaled = std::fabs(value) * kScale[decimals];
+  const double fractionPart = scaled - std::floor(scaled);
+  if (std::fabs(fractionPart - 0.5) <= scaled * 1e-13 + 1e-12) return false;
+  auto units =
+      static_cast<long long>(fractionPart > 0.5 ? std::floor(scaled) + 1 : std::floor(scaled));
+  char digits[32];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0 || n <= decimals);
+  fraction.clear();
+  integer.clear();
+  for (int i = n - 1; i >= 0; --i) (i >= decimals ? integer : fraction).push_back(digits[i]);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  return true;
+}
+
 std::string FormatPicture(double value, std::string_view pattern) {
   if (!std::isfinite(value)) return GeneralForm(value);
   const Picture picture = ParsePicture(pattern);
-  const Decimal decimal = ToDecimal(value);
   std::string integer, fraction;
-  RoundDecimal(decimal, picture.maxDecimals, integer, fraction);
+  if (!RoundFast(value, picture.maxDecimals, integer, fraction))
+    RoundDecimal(ToDecimal(value), picture.maxDecimals, integer, fraction);
+  const bool negative = std::signbit(value);
   while (static_cast<int>(fraction.size()) > picture.minDecimals && fraction.back() == '0')
     fraction.pop_back();
   while (static_cast<int>(integer.size()) < picture.minInteger)
@@ -115,7 +140,7 @@ std::string FormatPicture(double value, std::string_view pattern) {
   const bool zero = integer.find_first_not_of('0') == std::string::npos &&
                     fraction.find_first_not_of('0') == std::string::npos;
   std::string text;
-  if (decimal.negative && !zero) text.push_back('-');  // never write "-0.000"
+  if (negative && !zero) text.push_back('-');  // never write "-0.000"
   text += integer;
   if (pattern.find('.') != std::string_view::npos) text += "." + fraction;
   return text;

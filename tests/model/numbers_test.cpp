@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace quillane {
@@ -154,6 +157,39 @@ TEST(NumberLocaleTest, CommaLocaleChangesNothing) {
   const CharacterRead back = DefinitionToGeometry(line.substr(7));
   EXPECT_EQ(back.character.width, 10.5);
   EXPECT_EQ(back.character.entities, entities);
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+// The quick rounding path must agree with rounding the value's 15 significant digits, including
+// right next to ties, for every pattern the program uses.
+TEST(FormatNumberTest, AgreesWithDigitRoundingAcrossManyValues) {
+  for (const char* pattern : {"##0.000", "###0.0##", "##0.0##", "###0.000"}) {
+    for (long long thousandths = -30000; thousandths <= 30000; thousandths += 7) {
+      for (double nudge : {0.0, 0.5, 0.4999999, 0.5000001, 0.49999999999999, 0.50000000000001}) {
+        const double value = (static_cast<double>(thousandths) + nudge) / 1000.0;
+        // Reference: half away from zero on the 15-digit decimal form, in integer arithmetic.
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+        long long mantissa = 0;
+        for (const char* c = buf; *c && *c != 'e'; ++c)
+          if (*c >= '0' && *c <= '9') mantissa = mantissa * 10 + (*c - '0');
+        const int shift = 11 - std::atoi(std::strchr(buf, 'e') + 1);  // thousandths = M / 10^shift
+        long long divisor = 1;
+        for (int i = 0; i < shift; ++i) divisor *= 10;
+        long long rounded = mantissa / divisor + (mantissa % divisor * 2 >= divisor ? 1 : 0);
+        if (value < 0) rounded = -rounded;
+        const std::string text = FormatNumber(value, pattern);
+        std::size_t position = 1;
+        EXPECT_EQ(std::llround(ReadNumber(text, position) * 1000.0), rounded)
+            << value << " " << pattern << " -> " << text;
+      }
+    }
+  }
 }
 
 }  // namespace
