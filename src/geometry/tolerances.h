@@ -1,0 +1,60 @@
+// Every fixed number the geometry kernel decides with: the turn constants, the tolerances in
+// drawing units and the clamps of segmentation and fitting, each named once.
+#pragma once
+
+namespace quillane {
+
+// --- Turns ---------------------------------------------------------------------------------
+// The kernel's full turn is deliberately 6.28318530717959, a hair above the double nearest 2π;
+// the quarter, half and three-quarter turns below are quarters of that value and are what
+// DirectionAngle answers for the axis directions, so stored angles compare equal everywhere.
+inline constexpr double kFullTurn = 6.28318530717959;
+inline constexpr double kQuarterTurn = 1.5707963267948974;
+inline constexpr double kHalfTurn = 3.141592653589795;
+inline constexpr double kThreeQuarterTurn = 4.712388980384692;
+// The right angle of tangent directions, ArcCos and segment offsets: a shorter literal than
+// kQuarterTurn; the two are kept apart because results differ in the last digits.
+inline constexpr double kRightAngle = 1.5707963267949;
+// "More than a half turn" tests (the long way round of an arc) compare with this value.
+inline constexpr double kHalfTurnLimit = 3.14159265358979;
+// Radians per degree; degrees only appear where users or files see an angle.
+inline constexpr double kDegree = 0.0174532925199433;
+
+// --- Tolerances in drawing units -----------------------------------------------------------
+// A point this close to a segment or an arc lies on it (picks, trims, snaps).
+inline constexpr double kPointTolerance = 0.005;
+// Below this two figures touch (intersections) or two points are the same vertex (Move Point).
+inline constexpr double kTouchTolerance = 0.0001;
+// Side-length slack below which a triangle counts as flat.
+inline constexpr double kTriangleDegeneracy = 0.0001;
+// Two points closer than this coincide for the zero-length, duplicate and colinear tests.
+inline constexpr double kCoincidence = 0.001;
+// End points closer than this join into one chain.
+inline constexpr double kChainTolerance = 0.015;
+
+// TurnsLeft still says "left" for a right bend smaller than a thousandth of a degree, so a
+// path that runs straight on through rounding noise is treated as going straight.
+inline constexpr double kTurnThresholdDegrees = 179.999;
+// Three nearly collinear points would give an arc of enormous radius; it is capped here.
+inline constexpr double kThreePointRadiusCap = 500.0;
+
+// --- Arc segmentation and fitting ----------------------------------------------------------
+// Chord-height limits of ArcToSegments: finer would explode the chord count, coarser would be
+// visibly polygonal at character size.
+inline constexpr double kMinChordHeight = 0.001;
+inline constexpr double kMaxChordHeight = 0.1;
+// A zero radius would divide by zero in the chord-step formula.
+inline constexpr double kZeroRadiusStandIn = 0.0001;
+// The last chord point may stop this short of the arc's end without a closing chord.
+inline constexpr double kChordEndGap = 0.005;
+// Chord height used when arcs are broken up to be sheared.
+inline constexpr double kShearChordHeight = 0.005;
+// The Arc Fit Tolerance setting is in thousandths of a drawing unit; 0 means the minimum.
+inline constexpr double kArcFitSettingScale = 1000.0;
+inline constexpr double kMinArcFitTolerance = 0.001;
+inline constexpr double kDefaultArcFitSetting = 10.0;
+// The Colinear Tolerance setting is in ten-thousandths of a drawing unit.
+inline constexpr double kColinearSettingScale = 10000.0;
+inline constexpr double kDefaultColinearSetting = 15.0;
+
+}  // namespace quillane
