@@ -168,9 +168,9 @@ CharacterRead ReadPolylineGrammar(std::string_view text) {
 }
 
 void AppendPoint(std::string& text, Point p) {
-  text += FormatCoordinate(p.x);
+  AppendCoordinate(text, p.x);
   text += ',';
-  text += FormatCoordinate(p.y);
+  AppendCoordinate(text, p.y);
 }
 
 }  // namespace

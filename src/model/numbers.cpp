@@ -167,6 +167,20 @@ ScannedNumber ParseNumberRun(std::string_view run) {
   result.found = true;
   if (!anyDigit) return result;
 
+  // Short numbers (all a file normally holds) are an exact integer divided by an exact power of
+  // ten, which IEEE division rounds correctly: the same double from_chars would give.
+  const std::size_t fracDigits = fracEnd > intEnd ? fracEnd - intEnd - 1 : 0;
+  if ((intEnd - intStart) + fracDigits <= 15) {
+    static constexpr double kPow10[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    long long digits = 0;
+    for (std::size_t k = intStart; k < intEnd; ++k) digits = digits * 10 + (run[k] - '0');
+    for (std::size_t k = intEnd + 1; k < fracEnd; ++k) digits = digits * 10 + (run[k] - '0');
+    const double value = static_cast<double>(digits) / kPow10[fracDigits];
+    result.value = negative ? -value : value;
+    return result;
+  }
+
   std::string_view body = run.substr(intStart, fracEnd - intStart);
   if (!body.empty() && body.back() == '.') body.remove_suffix(1);
   double value = 0.0;
@@ -208,9 +222,26 @@ std::string FormatNumber(double value, std::string_view pattern) {
   return text;
 }
 
+void AppendCoordinate(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += GeneralForm(value);
+    return;
+  }
+  std::string integer, fraction;
+  if (!RoundFast(value, 3, integer, fraction)) RoundDecimal(ToDecimal(value), 3, integer, fraction);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (integer.empty()) integer = "0";
+  if (std::signbit(value) && (integer != "0" || !fraction.empty())) out += '-';
+  out += integer;
+  if (!fraction.empty()) {
+    out += '.';
+    out += fraction;
+  }
+}
+
 std::string FormatCoordinate(double value) {
-  std::string text = FormatNumber(value, kCoordinatePattern);
-  if (text.size() >= 2 && text.ends_with(".0")) text.resize(text.size() - 2);
+  std::string text;
+  AppendCoordinate(text, value);
   return text;
 }
 

@@ -37,4 +37,7 @@ std::string FormatNumber(double value, std::string_view pattern);
 // At most three decimals, trailing zeros dropped, no decimal point for a whole number.
 std::string FormatCoordinate(double value);
 
+// FormatCoordinate appended to `out`, for writers that format many coordinates.
+void AppendCoordinate(std::string& out, double value);
+
 }  // namespace quillane

@@ -194,3 +194,29 @@ TEST(FormatNumberTest, AgreesWithDigitRoundingAcrossManyValues) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+// The short-number reader and the coordinate writer take quick paths; both must agree with the
+// general routines on everything a file can hold.
+TEST(NumberPathsTest, QuickPathsAgreeWithTheGeneralRoutines) {
+  std::srand(7);
+  for (int i = 0; i < 20000; ++i) {
+    const int intDigits = std::rand() % 9, fracDigits = std::rand() % 8;
+    std::string run = std::rand() % 2 ? "-" : "";
+    for (int k = 0; k < intDigits; ++k) run += static_cast<char>('0' + std::rand() % 10);
+    run += ".";
+    for (int k = 0; k < fracDigits; ++k) run += static_cast<char>('0' + std::rand() % 10);
+    if (intDigits + fracDigits == 0) continue;
+    EXPECT_EQ(ParseNumberRun(run).value, std::strtod(run.c_str(), nullptr)) << run;
+
+    const double value = ParseNumberRun(run).value;
+    std::string viaPicture = FormatNumber(value, kCoordinatePattern);
+    if (viaPicture.ends_with(".0")) viaPicture.resize(viaPicture.size() - 2);
+    EXPECT_EQ(FormatCoordinate(value), viaPicture) << run;
+  }
+}
+
+}  // namespace
+}  // namespace quillane
