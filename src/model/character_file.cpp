@@ -2,6 +2,7 @@
 // every loop advances, and a bad number stops only the character it is in.
 #include "model/character_file.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -107,6 +108,9 @@ CharacterRead ReadStrokeGrammar(std::string_view definition) {
   if (!s.Next(width)) return std::move(s.result);
   s.result.character.width = width;
   EntityList& entities = s.result.character.entities;
+  // Every entity starts at an "L" or an "A": an upper bound that saves the regrowth of big lists.
+  entities.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), 'L') +
+                                            std::count(text.begin(), text.end(), 'A')));
   Point pen;
   std::int32_t chain = 0;
   auto at = [&](std::size_t pos) { return pos >= 1 && pos <= text.size() ? text[pos - 1] : '\0'; };
