@@ -1,0 +1,40 @@
+// Transforms of the selected entities of a list (move, rotate, mirror, scale, shear), the move of
+// a shared vertex, and transforms of single entities.
+#pragma once
+
+#include "geometry/arc_fitting.h"
+#include "geometry/primitives.h"
+#include "model/entity.h"
+
+namespace quillane {
+
+// kReplace changes each selected entity in place. kAppendCopy leaves it and appends its
+// transformed copy (selected too) to the end of the list; only the entries present at the start
+// are visited, so copies are never transformed again.
+enum class TransformMode { kReplace, kAppendCopy };
+
+// The selection transforms change start, end and centre only (Mirror also swaps the arc kind);
+// the selected flag and the chain number are carried over.
+void MoveSelected(EntityList& list, Point delta, TransformMode mode);
+// Positive degrees turn counter-clockwise.
+void RotateSelected(EntityList& list, Point center, double degrees, TransformMode mode);
+// Reflects across the infinite line of the axis; clockwise arcs become counter-clockwise and back.
+void MirrorSelected(EntityList& list, const Segment& axis, TransformMode mode);
+// Scales the three defining points by fx and fy; an arc stays circular (centre and radius from
+// its new centre and start), never an ellipse.
+void ScaleSelected(EntityList& list, Point base, double fx, double fy, TransformMode mode);
+// x becomes x + y·amount. Lines shear exactly; arcs are broken into chords, sheared and fitted
+// again, and their pieces take the arc's place (or are appended in kAppendCopy).
+void ShearSelected(EntityList& list, double amount, TransformMode mode,
+                   const ArcFitSettings& settings = {});
+
+// Every entity end within kTouchTolerance of `from` moves to `to`. Arcs keep their radius and
+// their short or long way round; a full circle whose end is moved then runs through `to`.
+void MoveVertex(EntityList& list, Point from, Point to);
+
+// Single-entity transforms of all three points; the kind is never changed.
+Entity RotateEntity(const Entity& entity, Point center, double degrees);
+Entity ScaleEntity(const Entity& entity, Point base, double factor);
+Entity TranslateEntity(const Entity& entity, Point delta);
+
+}  // namespace quillane
