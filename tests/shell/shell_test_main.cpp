@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 int main(int argc, char** argv) {
@@ -15,7 +14,6 @@ int main(int argc, char** argv) {
     QDir().mkpath(folder);
     qputenv(variable, folder.toLocal8Bit());
   }
-  QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
