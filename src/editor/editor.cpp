@@ -1,0 +1,190 @@
+// The editor's state moves: start-up, close, character and tab switches, the working list.
+#include "editor/editor.h"
+
+#include "display/set_sample.h"
+#include "geometry/list_queries.h"
+#include "model/entity_list.h"
+#include "model/numbers.h"
+#include "model/version.h"
+
+namespace quillane {
+namespace {
+
+constexpr const char* kWidthTextPattern = "##0.0##";
+
+bool HasOwnGlyph(int code) {
+  return (code >= 33 && code <= 127) || (code >= 161 && code <= 255);
+}
+
+std::string OnOff(const char* what, bool on) {
+  return std::string(what) + (on ? " ON" : " OFF");
+}
+
+}  // namespace
+
+std::string CharacterComboItem(int code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string item(1, HasOwnGlyph(code) ? static_cast<char>(code) : ' ');
+  item += " 0x";
+  item += kHex[(code >> 4) & 0xF];
+  item += kHex[code & 0xF];
+  item += ' ';
+  item += std::to_string(code);
+  return item;
+}
+
+Editor::Editor(EditorUi& ui, Settings settings, std::string programFolder)
+    : ui_(ui), settings_(std::move(settings)), programFolder_(std::move(programFolder)) {}
+
+std::string Editor::Title() const {
+  return VersionTitle() + " - " + (currentFile_.empty() ? std::string("Untitled") : currentFile_);
+}
+
+void Editor::Start() {
+  ui_.SetToolChecked("miGridOn", settings_.general.gridOn);
+  for (InfoField field : {InfoField::kStart, InfoField::kEnd, InfoField::kCenter, InfoField::kDelta,
+                          InfoField::kLength, InfoField::kAngle})
+    ui_.SetEntityInfo(field, "");
+  currentCharacter_ = kStartCharacter;
+  ui_.ShowCurrentCharacter(currentCharacter_);
+  ui_.SetTitle(Title());
+
+  // A 20-unit-wide window with the viewport's aspect, centred on the origin below.
+  View& view = ViewOf(Tab::kCharacterEditor);
+  const double aspect = view.PixelWidth() > 0 && view.PixelHeight() > 0
+                            ? static_cast<double>(view.PixelWidth()) / view.PixelHeight()
+                            : 1.0;
+  view.SetWindow(-10.0f, -10.0f, 20.0f, static_cast<float>(20.0 / aspect));
+  ShowRecentFiles();
+
+  ResetHistory();
+  ClearEditFlag();
+  set_ = CharacterSet{};
+  active_.clear();
+  ShowWidth();
+
+  activeTab_ = Tab::kCharacterEditor;
+  started_ = true;
+  CenterView(view, 0.0, 0.0);
+  ui_.RequestRedraw();
+  ShowSnapStates();
+  ui_.SetPrompt("", false);
+}
+
+bool Editor::QueryClose() {
+  if (!ConfirmDiscard()) return false;
+  closing_ = true;
+  return true;
+}
+
+void Editor::CommitActive() {
+  set_[static_cast<std::size_t>(currentCharacter_)].entities = active_;
+}
+
+void Editor::LoadActive(int code) {
+  active_ = set_[static_cast<std::size_t>(code & 0xFF)].entities;
+}
+
+void Editor::SwitchChar(int code) {
+  if (!started_ || code < 0 || code >= static_cast<int>(kCharacterCount)) return;
+  if (activeTab_ == Tab::kCharacterEditor) {
+    if (code != currentCharacter_) {
+      DeselectAll(active_);
+      CommitActive();
+    }
+    LoadActive(code);
+  }
+  currentCharacter_ = code;
+  ShowWidth();
+  ui_.RequestRedraw();
+  ResetHistory();
+}
+
+void Editor::ClearSet() {
+  quillane::ClearSet(set_);
+  if (activeTab_ != Tab::kDrawingImport) active_.clear();
+}
+
+void Editor::SetEditFlag() {
+  changed_ = true;
+  ui_.SetStatusText(StatusPane::kEdit, "EDIT");
+}
+
+void Editor::ClearEditFlag() {
+  changed_ = false;
+  ui_.SetStatusText(StatusPane::kEdit, "");
+}
+
+void Editor::BuildSetSample() {
+  active_ = quillane::BuildSetSample(set_, programFolder_);
+}
+
+void Editor::SwitchTab(Tab tab) {
+  if (!started_) return;
+  if (tab != activeTab_) {
+    // Out of the working list, as the tab that is being left owns it.
+    if (activeTab_ == Tab::kCharacterEditor) {
+      CommitActive();
+    } else if (activeTab_ == Tab::kDrawingImport) {
+      imported_ = active_;
+    }
+    activeTab_ = tab;
+    switch (tab) {
+      case Tab::kCharacterEditor:
+        LoadActive(currentCharacter_);
+        break;
+      case Tab::kCharacterSetEditor:
+        BuildSetSample();
+        break;
+      case Tab::kDrawingImport:
+        active_ = imported_;
+        break;
+    }
+    FitActiveView();
+  }
+  activeTab_ = tab;
+  ResetHistory();
+}
+
+void Editor::FitActiveView() {
+  if (activeTab_ == Tab::kCharacterEditor) {
+    ZoomCharacter();
+  } else {
+    ZoomExtents();
+  }
+}
+
+void Editor::ZoomExtents() {
+  Apply(ZoomWindowExtents(ActiveView(), ListExtents(active_)));
+}
+
+void Editor::ZoomCharacter() {
+  const double width = set_[static_cast<std::size_t>(currentCharacter_)].width;
+  Apply(ZoomWindowCharacter(ActiveView(), ListExtents(active_), width));
+}
+
+void Editor::Apply(const ViewResult& result) {
+  if (result.statusMessage) ui_.SetStatusText(StatusPane::kMessage, *result.statusMessage);
+  if (!result.warning.empty())
+    ui_.ShowMessage(result.warning, MessageButtons::kOk, MessageIcon::kWarning);
+  if (result.redraw) ui_.RequestRedraw();
+}
+
+void Editor::ShowWidth() {
+  ui_.SetWidthText(
+      FormatNumber(set_[static_cast<std::size_t>(currentCharacter_)].width, kWidthTextPattern));
+}
+
+void Editor::ResetHistory() {
+  history_.Reset();
+  history_.RecordStep(0);
+  ui_.SetUndoRedo("Can't Undo", false, "Can't Redo", false);
+}
+
+void Editor::ShowSnapStates() {
+  ui_.SetStatusText(StatusPane::kGridSnap, OnOff("Grid Snap", settings_.general.snapOn));
+  ui_.SetStatusText(StatusPane::kObjectSnap, OnOff("Object Snap", settings_.general.objectSnapOn));
+  ui_.SetStatusText(StatusPane::kPoints, OnOff("Show Points", settings_.general.showAllPoints));
+}
+
+}  // namespace quillane

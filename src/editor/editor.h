@@ -1,0 +1,135 @@
+// The editor: the state the main window owns for the whole run (the set, the working lists, the
+// current character, the active tab, the views, the settings) and the operations on it. It speaks
+// to the window only through EditorUi, so every rule here runs and is tested without Qt.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "display/view.h"
+#include "editor/edit_history.h"
+#include "editor/editor_ui.h"
+#include "model/character_set.h"
+#include "model/settings.h"
+
+namespace quillane {
+
+enum class Tab { kCharacterEditor = 0, kCharacterSetEditor = 1, kDrawingImport = 2 };
+inline constexpr int kTabCount = 3;
+
+inline constexpr int kStartCharacter = 65;
+
+// "A 0x41 65": the combo item of a character code; codes without a printable glyph show a space.
+std::string CharacterComboItem(int code);
+
+class Editor {
+ public:
+  Editor(EditorUi& ui, Settings settings, std::string programFolder);
+
+  // ---- State ----
+  const CharacterSet& Set() const { return set_; }
+  CharacterSet& MutableSet() { return set_; }
+  const EntityList& ActiveEntities() const { return active_; }
+  EntityList& MutableActiveEntities() { return active_; }
+  const EntityList& ImportEntities() const { return imported_; }
+  EntityList& MutableImportEntities() { return imported_; }
+  int CurrentCharacter() const { return currentCharacter_; }
+  Tab ActiveTab() const { return activeTab_; }
+  bool Started() const { return started_; }
+  bool Changed() const { return changed_; }
+  bool Closing() const { return closing_; }
+  const std::string& CurrentFile() const { return currentFile_; }
+  const Settings& CurrentSettings() const { return settings_; }
+  Settings& MutableSettings() { return settings_; }
+  View& ActiveView() { return views_[static_cast<std::size_t>(activeTab_)]; }
+  View& ViewOf(Tab tab) { return views_[static_cast<std::size_t>(tab)]; }
+  ViewToolState& ViewTools() { return viewTools_; }
+  // On the Character Set Editor and Drawing Import tabs the viewport shows an overview: no width
+  // lines, start markers or centre boxes.
+  bool OverviewMode() const { return activeTab_ != Tab::kCharacterEditor; }
+  const EditHistory& History() const { return history_; }
+  std::string Title() const;
+  EditorUi& Ui() { return ui_; }
+
+  // ---- Start-up and close ----
+  // Everything of the window's start that is the editor's: character 65, an empty set, the views,
+  // the history, the status panes. Afterwards the editor is started.
+  void Start();
+  // The close's save prompt. False when the user cancelled or the save did not happen; the
+  // window then stays open and stores nothing.
+  bool QueryClose();
+
+  // ---- The working list and the set ----
+  void CommitActive();
+  void LoadActive(int code);
+  void SwitchChar(int code);
+  // Empties every slot; the working list too, except on the Drawing Import tab.
+  void ClearSet();
+  void SetEditFlag();
+  void ClearEditFlag();
+  // The tab control was clicked (also for the tab already shown).
+  void SwitchTab(Tab tab);
+  // The sample sheet of the whole set into the working list.
+  void BuildSetSample();
+
+  // ---- Tools ----
+  // A click on a menu item, toolbar tool or status pane: the tool's own action, then the command
+  // engine. Recent-file entries ("RF" + position) only open their file.
+  void DispatchTool(const std::string& toolId);
+  // Starts the command the identifier names; until the command engine arrives it only remembers
+  // the identifier.
+  void ExecuteTool(const std::string& toolId) { lastExecutedTool_ = toolId; }
+  const std::string& LastExecutedTool() const { return lastExecutedTool_; }
+
+  // ---- Views of the active viewport ----
+  void ZoomExtents();
+  void ZoomCharacter();
+  void Apply(const ViewResult& result);
+
+  // ---- Files ----
+  // The save prompt shared by New, Open, the font conversion and the close: false when cancelled.
+  bool ConfirmDiscard();
+  void New();
+  void Open();
+  bool Save();
+  bool SaveAs();
+  void OpenCharacterFile(const std::string& path);
+  void OpenRecent(int position);
+  void AddRecentFile(const std::string& path);
+  void RemoveRecentFile(const std::string& path);
+
+  // ---- Status panes ----
+  void ShowSnapStates();
+
+ private:
+  using Action = std::function<void(Editor&)>;
+  static const std::map<std::string, Action, std::less<>>& ToolActions();
+
+  bool WriteTo(const std::string& path, bool reportFailure);
+  void AfterWrite(const std::string& path);
+  void ShowRecentFiles();
+  void ShowWidth();
+  void ResetHistory();
+  void FitActiveView();
+
+  EditorUi& ui_;
+  Settings settings_;
+  std::string programFolder_;
+  CharacterSet set_;
+  EntityList active_;
+  EntityList imported_;
+  int currentCharacter_ = kStartCharacter;
+  Tab activeTab_ = Tab::kCharacterEditor;
+  bool started_ = false;
+  bool changed_ = false;
+  bool closing_ = false;
+  std::string currentFile_;
+  std::array<View, kTabCount> views_;
+  ViewToolState viewTools_;
+  EditHistory history_;
+  std::string lastExecutedTool_;
+};
+
+}  // namespace quillane

@@ -1,0 +1,184 @@
+// File commands of the editor: New, Open, Save, Save As, the recent files and the save prompt.
+#include <algorithm>
+#include <filesystem>
+
+#include "editor/editor.h"
+#include "model/character_file.h"
+
+namespace quillane {
+namespace {
+
+constexpr const char* kChangedPrompt =
+    "The character set has changed!\r\nDo you want to save the character set?";
+constexpr const char* kOpenFailed = "Could not open character file!\r\n\r\n";
+constexpr const char* kWriteFailed = "Error writing file!";
+constexpr const char* kRecentMissing = "This character set could not be found: ";
+// More warnings than this from one file are summarised: a damaged file must not bury the user
+// under one box per character.
+constexpr std::size_t kWarningsShown = 8;
+
+bool SamePath(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ignored;
+  return !path.empty() && std::filesystem::is_regular_file(path, ignored);
+}
+
+}  // namespace
+
+bool Editor::ConfirmDiscard() {
+  if (!changed_) return true;
+  const MessageAnswer answer =
+      ui_.ShowMessage(kChangedPrompt, MessageButtons::kYesNoCancel, MessageIcon::kWarning);
+  if (answer == MessageAnswer::kCancel) return false;
+  if (answer == MessageAnswer::kYes) return Save();
+  return true;
+}
+
+void Editor::New() {
+  if (!ConfirmDiscard()) return;
+  ClearSet();
+  CenterView(ActiveView(), 0.0, 0.0);
+  ui_.RequestRedraw();
+  currentCharacter_ = kStartCharacter;
+  ui_.ShowCurrentCharacter(currentCharacter_);
+  ShowWidth();
+  ResetHistory();
+  currentFile_.clear();
+  ui_.SetTitle(Title());
+  ClearEditFlag();
+}
+
+void Editor::Open() {
+  if (!ConfirmDiscard()) return;
+  const std::optional<std::string> path =
+      ui_.AskFileName({false, "Open Quillane Character Set",
+                       "Quillane Character Set (*.chr)|*.chr|All Files (*.*)|*.*|"});
+  if (path) OpenCharacterFile(*path);
+}
+
+void Editor::OpenCharacterFile(const std::string& path) {
+  if (!FileExists(path)) {
+    ui_.ShowMessage(kOpenFailed, MessageButtons::kOk, MessageIcon::kWarning);
+    return;
+  }
+  // A file that cannot be read leaves the set as it was: an empty set saved over it would destroy
+  // the user's work.
+  const DefinitionsRead read = ReadCharacterFile(path);
+  if (!read.ok) {
+    ui_.ShowMessage(std::string("Could not read character file!\r\n\r\n") + read.error,
+                    MessageButtons::kOk, MessageIcon::kWarning);
+    return;
+  }
+  SetBuild build = BuildCharacterSet(read.definitions);
+  if (!build.warnings.empty()) {
+    std::string text;
+    for (std::size_t i = 0; i < build.warnings.size() && i < kWarningsShown; ++i)
+      text += (i ? "\r\n\r\n" : "") + build.warnings[i];
+    if (build.warnings.size() > kWarningsShown)
+      text += "\r\n\r\n(" + std::to_string(build.warnings.size() - kWarningsShown) +
+              " more characters could not be read completely)";
+    ui_.ShowMessage(text, MessageButtons::kOk, MessageIcon::kWarning);
+  }
+  set_ = std::move(build.set);
+  currentCharacter_ = kStartCharacter;
+  if (activeTab_ == Tab::kCharacterEditor) LoadActive(currentCharacter_);
+  ui_.ShowCurrentCharacter(currentCharacter_);
+  ShowWidth();
+  if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
+  ZoomExtents();
+  ui_.RequestRedraw();
+  ResetHistory();
+  currentFile_ = path;
+  ui_.SetTitle(Title());
+  AddRecentFile(path);
+  ClearEditFlag();
+}
+
+bool Editor::WriteTo(const std::string& path, bool reportFailure) {
+  if (activeTab_ == Tab::kCharacterEditor) CommitActive();
+  std::string error;
+  if (!WriteCharacterFile(path, set_, &error)) {
+    if (reportFailure)
+      ui_.ShowMessage(std::string(kWriteFailed) + "\r\n\r\n" + error, MessageButtons::kOk,
+                      MessageIcon::kWarning);
+    return false;
+  }
+  AfterWrite(path);
+  return true;
+}
+
+bool Editor::Save() {
+  if (currentFile_.empty()) return SaveAs();
+  // A failed save to the current file is reported like any other: silence would let the user
+  // believe the work was kept.
+  return WriteTo(currentFile_, true);
+}
+
+bool Editor::SaveAs() {
+  const std::optional<std::string> path =
+      ui_.AskFileName({true, "Save Quillane Character Set",
+                       "Quillane Character Files (*.chr)|*.chr|All Files (*.*)|*.*|"});
+  if (!path) return false;
+  return WriteTo(*path, true);
+}
+
+void Editor::AfterWrite(const std::string& path) {
+  currentFile_ = path;
+  ui_.SetTitle(Title());
+  AddRecentFile(path);
+  ClearEditFlag();
+  if (activeTab_ == Tab::kCharacterEditor) {
+    LoadActive(currentCharacter_);
+  } else if (activeTab_ == Tab::kCharacterSetEditor) {
+    BuildSetSample();
+  }
+  ui_.RequestRedraw();
+}
+
+void Editor::OpenRecent(int position) {
+  if (!ConfirmDiscard()) return;
+  if (position < 0 || position >= kRecentFileCount) return;
+  const std::string path = settings_.recentFiles[static_cast<std::size_t>(position)];
+  if (path.empty()) return;
+  if (FileExists(path)) {
+    OpenCharacterFile(path);
+  } else {
+    ui_.ShowMessage(kRecentMissing + path, MessageButtons::kOk, MessageIcon::kWarning);
+    RemoveRecentFile(path);
+  }
+}
+
+void Editor::AddRecentFile(const std::string& path) {
+  RecentFileList& list = settings_.recentFiles;
+  auto found = std::find_if(list.begin(), list.end(),
+                            [&](const std::string& entry) { return SamePath(entry, path); });
+  if (found == list.end()) found = list.end() - 1;  // the oldest entry drops out
+  std::rotate(list.begin(), found, found + 1);
+  list.front() = path;
+  ShowRecentFiles();
+}
+
+void Editor::RemoveRecentFile(const std::string& path) {
+  RecentFileList& list = settings_.recentFiles;
+  const auto found = std::find_if(list.begin(), list.end(),
+                                  [&](const std::string& entry) { return SamePath(entry, path); });
+  if (found == list.end()) return;
+  std::rotate(found, found + 1, list.end());
+  list.back().clear();
+  ShowRecentFiles();
+}
+
+void Editor::ShowRecentFiles() {
+  std::vector<std::string> paths;
+  for (const std::string& entry : settings_.recentFiles)
+    if (!entry.empty()) paths.push_back(entry);
+  ui_.SetRecentFiles(paths);
+}
+
+}  // namespace quillane

@@ -1,0 +1,56 @@
+// What the editor asks of its window: texts, prompts, questions, file names, the clipboard and
+// redraws. The shell implements it with Qt; tests use a recording fake that answers from a script.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillane {
+
+// The status-bar panes, in their order on the bar.
+enum class StatusPane { kEdit, kPosition, kGridSnap, kObjectSnap, kPoints, kMessage };
+
+// The six fields of the entity information band.
+enum class InfoField { kStart, kEnd, kCenter, kDelta, kLength, kAngle };
+
+enum class MessageButtons { kOk, kYesNo, kYesNoCancel };
+enum class MessageIcon { kInformation, kWarning, kCritical };
+enum class MessageAnswer { kOk, kYes, kNo, kCancel };
+
+struct FileDialogRequest {
+  bool save = false;   // a save dialog asks before overwriting
+  std::string title;   // e.g. "Open Quillane Character Set"
+  std::string filter;  // "Name (*.chr)|*.chr|All Files (*.*)|*.*|"
+};
+
+class EditorUi {
+ public:
+  virtual ~EditorUi() = default;
+
+  virtual void SetStatusText(StatusPane pane, const std::string& text) = 0;
+  // The command line's prompt; an empty prompt with `commandRunning` false shows the character
+  // frame in its place.
+  virtual void SetPrompt(const std::string& prompt, bool commandRunning) = 0;
+  virtual void SetEntityInfo(InfoField field, const std::string& text) = 0;
+  virtual void SetUndoRedo(const std::string& undoCaption, bool undoEnabled,
+                           const std::string& redoCaption, bool redoEnabled) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // A message box titled with the version title.
+  virtual MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                                    MessageIcon icon) = 0;
+  // The chosen path, or nullopt when the user cancelled.
+  virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
+  virtual std::string ClipboardText() = 0;
+  virtual void SetClipboardText(const std::string& text) = 0;
+  // Redraw the active viewport soon; several requests before the redraw give one redraw.
+  virtual void RequestRedraw() = 0;
+  // Select the character in the combo box without calling back into the editor.
+  virtual void ShowCurrentCharacter(int code) = 0;
+  virtual void SetWidthText(const std::string& text) = 0;
+  virtual void SetToolChecked(const std::string& toolId, bool checked) = 0;
+  // The recent-files band: one entry per path, tool "RF" + position.
+  virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;
+};
+
+}  // namespace quillane

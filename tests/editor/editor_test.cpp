@@ -1,0 +1,267 @@
+// The editor's state moves, driven through a recording window.
+#include "editor/editor.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/fake_ui.h"
+#include "model/character_file.h"
+#include "model/file_io.h"
+
+namespace quillane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+Entity Stroke(double x, int chain = 1) {
+  return MakeLine({x, 0}, {x, 21}, chain);
+}
+
+class EditorTest : public testing::Test {
+ protected:
+  EditorTest() : editor_(ui_, Settings{}, "/nonexistent-program-folder") {
+    folder_ = fs::temp_directory_path() / ("quillane-editor-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    editor_.ViewOf(Tab::kCharacterEditor).SetViewportSize(800, 600);
+    editor_.Start();
+  }
+  ~EditorTest() override { fs::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string WriteSet(const std::string& name, const CharacterSet& set) {
+    const std::string path = Path(name);
+    EXPECT_TRUE(WriteCharacterFile(path, set));
+    return path;
+  }
+  // Draws on the working list the way a command does.
+  void Draw(const Entity& e) {
+    editor_.MutableActiveEntities().push_back(e);
+    editor_.SetEditFlag();
+  }
+
+  FakeUi ui_;
+  Editor editor_;
+  fs::path folder_;
+};
+
+TEST_F(EditorTest, StartsUntitledOnCharacter65WithTheSnapPanes) {
+  EXPECT_TRUE(editor_.Started());
+  EXPECT_EQ(ui_.title, "Quillane Editor v1.00 - Untitled");
+  EXPECT_EQ(ui_.shownCharacter, 65);
+  EXPECT_EQ(ui_.widthText, "0");
+  EXPECT_EQ(ui_.panes[StatusPane::kGridSnap], "Grid Snap ON");
+  EXPECT_EQ(ui_.panes[StatusPane::kObjectSnap], "Object Snap ON");
+  EXPECT_EQ(ui_.panes[StatusPane::kPoints], "Show Points OFF");
+  EXPECT_EQ(ui_.panes[StatusPane::kEdit], "");
+  EXPECT_EQ(ui_.undoCaption, "Can't Undo");
+  EXPECT_TRUE(ui_.checked["miGridOn"]);
+  // A 20-unit-wide window centred on the origin.
+  View& view = editor_.ViewOf(Tab::kCharacterEditor);
+  EXPECT_FLOAT_EQ(view.Width(), 20.0f);
+  EXPECT_NEAR(view.ViewCenter().x, 0.0, 1e-6);
+  EXPECT_NEAR(view.ViewCenter().y, 0.0, 1e-6);
+}
+
+TEST(CharacterComboTest, ItemsShowTheGlyphHexAndDecimal) {
+  EXPECT_EQ(CharacterComboItem(65), "A 0x41 65");
+  EXPECT_EQ(CharacterComboItem(10), "  0x0A 10");
+  EXPECT_EQ(CharacterComboItem(32), "  0x20 32");
+  EXPECT_EQ(CharacterComboItem(127), "\x7f 0x7F 127");
+  EXPECT_EQ(CharacterComboItem(160), "  0xA0 160");
+  EXPECT_EQ(CharacterComboItem(255), "\xff 0xFF 255");
+}
+
+TEST_F(EditorTest, SwitchingCharactersKeepsEditsWithNothingSelected) {
+  Entity e = Stroke(1);
+  e.selected = true;
+  Draw(e);
+  editor_.SwitchChar(66);
+  EXPECT_TRUE(editor_.ActiveEntities().empty());
+  EXPECT_EQ(editor_.CurrentCharacter(), 66);
+  Draw(Stroke(2));
+  editor_.SwitchChar(65);
+  ASSERT_EQ(editor_.ActiveEntities().size(), 1u);
+  EXPECT_FALSE(editor_.ActiveEntities()[0].selected);
+  EXPECT_EQ(editor_.ActiveEntities()[0].start.x, 1.0);
+  EXPECT_EQ(editor_.Set()[66].entities, EntityList{Stroke(2)});
+  EXPECT_GE(editor_.History().ResetCount(), 3u);
+}
+
+TEST_F(EditorTest, TabSwitchesMoveTheWorkingListAsTabulated) {
+  editor_.MutableSet()['A'] = {21, {Stroke(3)}};
+  editor_.LoadActive('A');
+  Draw(Stroke(4));  // working list: the slot's stroke and a new one
+
+  // 0 -> 2: the character is committed; the import list comes in.
+  editor_.MutableImportEntities() = {Stroke(100, 7)};
+  editor_.SwitchTab(Tab::kDrawingImport);
+  EXPECT_EQ(editor_.Set()['A'].entities, (EntityList{Stroke(3), Stroke(4)}));
+  EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(100, 7)});
+  EXPECT_TRUE(editor_.OverviewMode());
+
+  // Edits on the import tab survive a trip to the set sheet and back.
+  Draw(Stroke(101, 8));
+  editor_.SwitchTab(Tab::kCharacterSetEditor);
+  EXPECT_EQ(editor_.ImportEntities(), (EntityList{Stroke(100, 7), Stroke(101, 8)}));
+  // The sheet: character A at 1/21 scale; the edits are not copied back from it.
+  EXPECT_FALSE(editor_.ActiveEntities().empty());
+  editor_.MutableActiveEntities().clear();
+  editor_.SwitchTab(Tab::kDrawingImport);
+  EXPECT_EQ(editor_.ActiveEntities().size(), 2u);
+
+  // 2 -> 0: the character comes back with its edits.
+  editor_.SwitchTab(Tab::kCharacterEditor);
+  EXPECT_EQ(editor_.ActiveEntities(), (EntityList{Stroke(3), Stroke(4)}));
+  EXPECT_FALSE(editor_.OverviewMode());
+  EXPECT_EQ(editor_.ImportEntities().size(), 2u);
+
+  // The tab already shown: nothing moves but the history is reset.
+  const std::size_t resets = editor_.History().ResetCount();
+  Draw(Stroke(5));
+  editor_.SwitchTab(Tab::kCharacterEditor);
+  EXPECT_EQ(editor_.ActiveEntities().size(), 3u);
+  EXPECT_EQ(editor_.Set()['A'].entities.size(), 2u);
+  EXPECT_EQ(editor_.History().ResetCount(), resets + 1);
+}
+
+TEST_F(EditorTest, ClearSetKeepsTheImportOnlyOnItsTab) {
+  Draw(Stroke(1));
+  editor_.ClearSet();
+  EXPECT_TRUE(editor_.ActiveEntities().empty());
+  editor_.MutableImportEntities() = {Stroke(9)};
+  editor_.SwitchTab(Tab::kDrawingImport);
+  editor_.MutableSet()[70] = {5, {Stroke(1)}};
+  editor_.ClearSet();
+  EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(9)});
+  EXPECT_EQ(editor_.Set(), CharacterSet{});
+}
+
+TEST_F(EditorTest, StatusPaneClicksToggleTheirSettings) {
+  editor_.DispatchTool("sbarGSnap");
+  EXPECT_EQ(ui_.panes[StatusPane::kGridSnap], "Grid Snap OFF");
+  EXPECT_FALSE(editor_.CurrentSettings().general.snapOn);
+  editor_.DispatchTool("sbarGSnap");
+  EXPECT_EQ(ui_.panes[StatusPane::kGridSnap], "Grid Snap ON");
+  editor_.DispatchTool("sbarPoints");
+  EXPECT_EQ(ui_.panes[StatusPane::kPoints], "Show Points ON");
+  editor_.DispatchTool("miGridOn");
+  EXPECT_FALSE(ui_.checked["miGridOn"]);
+  editor_.DispatchTool("tlDrawLine");
+  EXPECT_EQ(editor_.LastExecutedTool(), "tlDrawLine");
+}
+
+TEST_F(EditorTest, CloseWithChangesAsksAndCancelKeepsEverything) {
+  Draw(Stroke(1));
+  ui_.answers = {MessageAnswer::kCancel};
+  EXPECT_FALSE(editor_.QueryClose());
+  EXPECT_THAT(ui_.messages.back(), HasSubstr("The character set has changed!"));
+  EXPECT_FALSE(editor_.Closing());
+
+  // Yes, then cancelling Save As, keeps the window open too.
+  ui_.answers = {MessageAnswer::kYes};
+  EXPECT_FALSE(editor_.QueryClose());
+  ASSERT_FALSE(ui_.dialogs.empty());
+  EXPECT_EQ(ui_.dialogs.back().title, "Save Quillane Character Set");
+
+  ui_.answers = {MessageAnswer::kNo};
+  EXPECT_TRUE(editor_.QueryClose());
+  EXPECT_TRUE(editor_.Closing());
+}
+
+TEST_F(EditorTest, OpenAndSaveKeepTitleRecentFilesAndTheChangedFlag) {
+  CharacterSet set;
+  set['A'] = {12, {Stroke(1)}};
+  const std::string path = WriteSet("a.chr", set);
+  ui_.fileNames = {path};
+  editor_.Open();
+  EXPECT_EQ(ui_.dialogs.back().title, "Open Quillane Character Set");
+  EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(1)});
+  EXPECT_EQ(ui_.widthText, "12.0");
+  EXPECT_EQ(ui_.title, "Quillane Editor v1.00 - " + path);
+  EXPECT_THAT(ui_.recentFiles, ElementsAre(path));
+
+  Draw(Stroke(2));
+  EXPECT_EQ(ui_.panes[StatusPane::kEdit], "EDIT");
+  EXPECT_TRUE(editor_.Save());
+  EXPECT_FALSE(editor_.Changed());
+  EXPECT_EQ(ui_.panes[StatusPane::kEdit], "");
+  const SetBuild back = BuildCharacterSet(ReadCharacterFile(path).definitions);
+  EXPECT_EQ(back.set['A'].entities.size(), 2u);
+}
+
+TEST_F(EditorTest, AFailedSaveIsReportedAndKeepsTheChangedFlag) {
+  CharacterSet set;
+  const std::string path = WriteSet("b.chr", set);
+  ui_.fileNames = {path};
+  editor_.Open();
+  Draw(Stroke(1));
+  fs::remove(path);
+  fs::create_directories(path + "/blocker");  // a folder where the file was: the rename fails
+  EXPECT_FALSE(editor_.Save());
+  EXPECT_THAT(ui_.messages.back(), HasSubstr("Error writing file!"));
+  EXPECT_TRUE(editor_.Changed());
+}
+
+TEST_F(EditorTest, AnUnreadableFileLeavesTheSetAsItWas) {
+  Draw(Stroke(1));
+  editor_.ClearEditFlag();
+  fs::create_directories(Path("folder.chr"));  // exists but cannot be read as a file
+  for (const char* name : {"missing.chr", "folder.chr"}) {
+    editor_.OpenCharacterFile(Path(name));
+    EXPECT_THAT(ui_.messages.back(), HasSubstr("Could not open character file!"));
+  }
+  EXPECT_EQ(editor_.ActiveEntities().size(), 1u);
+}
+
+TEST_F(EditorTest, RecentFilesMoveToTheTopAndTheOldestDropsOut) {
+  std::vector<std::string> paths;
+  for (int i = 0; i < 22; ++i) paths.push_back(WriteSet("f" + std::to_string(i) + ".chr", {}));
+  for (const std::string& p : paths) editor_.OpenCharacterFile(p);
+  ASSERT_EQ(ui_.recentFiles.size(), 21u);
+  EXPECT_EQ(ui_.recentFiles.front(), paths[21]);
+  EXPECT_EQ(ui_.recentFiles.back(), paths[1]);  // the first file dropped out
+
+  // Entry 3, opened again in other letter case, moves to the top without a duplicate.
+  std::string upper = paths[18];
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  editor_.AddRecentFile(upper);
+  EXPECT_EQ(ui_.recentFiles[0], upper);
+  EXPECT_EQ(ui_.recentFiles[1], paths[21]);
+  EXPECT_EQ(ui_.recentFiles[3], paths[19]);
+  EXPECT_EQ(ui_.recentFiles.size(), 21u);
+
+  // A recent file that vanished warns and disappears.
+  fs::remove(paths[21]);
+  editor_.DispatchTool("RF1");
+  EXPECT_THAT(ui_.messages.back(), HasSubstr(paths[21]));
+  EXPECT_EQ(ui_.recentFiles.size(), 20u);
+  EXPECT_EQ(ui_.recentFiles[1], paths[20]);
+}
+
+TEST_F(EditorTest, NewAsksAndOpenOnTheImportTabKeepsTheImport) {
+  Draw(Stroke(1));
+  ui_.answers = {MessageAnswer::kCancel};
+  editor_.New();
+  EXPECT_EQ(editor_.ActiveEntities().size(), 1u);
+  ui_.answers = {MessageAnswer::kNo};
+  editor_.New();
+  EXPECT_TRUE(editor_.ActiveEntities().empty());
+  EXPECT_FALSE(editor_.Changed());
+
+  editor_.MutableImportEntities() = {Stroke(50)};
+  editor_.SwitchTab(Tab::kDrawingImport);
+  CharacterSet set;
+  set['A'] = {3, {Stroke(1)}};
+  editor_.OpenCharacterFile(WriteSet("c.chr", set));
+  EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(50)});
+  editor_.SwitchTab(Tab::kCharacterEditor);
+  EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(1)});
+}
+
+}  // namespace
+}  // namespace quillane

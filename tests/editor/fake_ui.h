@@ -1,0 +1,71 @@
+// A recording EditorUi: keeps what the editor showed and answers questions from a script.
+#pragma once
+
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/editor_ui.h"
+
+namespace quillane {
+
+class FakeUi : public EditorUi {
+ public:
+  // Scripted answers, used in order; an unscripted question is answered Cancel / cancelled.
+  std::deque<MessageAnswer> answers;
+  std::deque<std::optional<std::string>> fileNames;
+
+  // What was shown.
+  std::map<StatusPane, std::string> panes;
+  std::map<InfoField, std::string> info;
+  std::vector<std::string> messages;
+  std::vector<FileDialogRequest> dialogs;
+  std::string prompt;
+  bool commandRunning = false;
+  std::string undoCaption, redoCaption;
+  std::string title;
+  std::string clipboard;
+  int redraws = 0;
+  int shownCharacter = -1;
+  std::string widthText;
+  std::map<std::string, bool> checked;
+  std::vector<std::string> recentFiles;
+
+  void SetStatusText(StatusPane pane, const std::string& text) override { panes[pane] = text; }
+  void SetPrompt(const std::string& p, bool running) override {
+    prompt = p;
+    commandRunning = running;
+  }
+  void SetEntityInfo(InfoField field, const std::string& text) override { info[field] = text; }
+  void SetUndoRedo(const std::string& undo, bool, const std::string& redo, bool) override {
+    undoCaption = undo;
+    redoCaption = redo;
+  }
+  void SetTitle(const std::string& t) override { title = t; }
+  MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons, MessageIcon) override {
+    messages.push_back(text);
+    if (buttons == MessageButtons::kOk) return MessageAnswer::kOk;
+    if (answers.empty()) return MessageAnswer::kCancel;
+    const MessageAnswer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) override {
+    dialogs.push_back(request);
+    if (fileNames.empty()) return std::nullopt;
+    auto name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+  }
+  std::string ClipboardText() override { return clipboard; }
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
+  void RequestRedraw() override { ++redraws; }
+  void ShowCurrentCharacter(int code) override { shownCharacter = code; }
+  void SetWidthText(const std::string& text) override { widthText = text; }
+  void SetToolChecked(const std::string& id, bool on) override { checked[id] = on; }
+  void SetRecentFiles(const std::vector<std::string>& paths) override { recentFiles = paths; }
+};
+
+}  // namespace quillane
