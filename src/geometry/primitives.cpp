@@ -71,7 +71,7 @@ double PointAngle(Point from, Point to) {
 
 double TurnAngleDegrees(Point a, Point b, Point c) {
   const double turn = PointAngle(b, c) / kDegree - PointAngle(b, a) / kDegree;
-  return turn < 0.0 ? turn + 360.0 : turn;
+  return turn < 0.0 ? turn + kFullTurnDegrees : turn;
 }
 
 bool TurnsLeft(Point a, Point b, Point c) {

@@ -19,6 +19,8 @@ inline constexpr double kRightAngle = 1.5707963267949;
 inline constexpr double kHalfTurnLimit = 3.14159265358979;
 // Radians per degree; degrees only appear where users or files see an angle.
 inline constexpr double kDegree = 0.0174532925199433;
+inline constexpr double kFullTurnDegrees = 360.0;
+inline constexpr double kHalfTurnDegrees = 180.0;
 
 // --- Tolerances in drawing units -----------------------------------------------------------
 // A point this close to a segment or an arc lies on it (picks, trims, snaps).

@@ -69,8 +69,8 @@ void RotateSelected(EntityList& list, Point center, double degrees, TransformMod
 void MirrorSelected(EntityList& list, const Segment& axis, TransformMode mode) {
   TransformSelected(list, mode, [&](const Entity& e) {
     // Half a turn about the foot of the perpendicular is the reflection across the axis.
-    Entity mirrored =
-        MapPoints(e, [&](Point p) { return RotatePoint(PerpendicularFoot(axis, p), p, 180.0); });
+    Entity mirrored = MapPoints(
+        e, [&](Point p) { return RotatePoint(PerpendicularFoot(axis, p), p, kHalfTurnDegrees); });
     // A reflection reverses the sense of travel, so the same curve needs the other kind.
     if (mirrored.kind == EntityKind::kArcClockwise) {
       mirrored.kind = EntityKind::kArcCounterClockwise;
