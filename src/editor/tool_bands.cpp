@@ -242,11 +242,12 @@ ToolBands BuiltInToolBands() {
   return result;
 }
 
-std::string ExportShortcuts(const ToolBands& bands) {
+std::string ExportShortcuts(const ToolBands& bands, bool menusOnly) {
   if (bands.bands.empty()) return {};
   std::string text = "[KEYBOARD SHORTCUTS]\r\n";
   for (const Band& band : bands.bands) {
-    if (band.kind != BandKind::kMenu && band.kind != BandKind::kRecentFiles) continue;
+    const bool menu = band.kind == BandKind::kMenu || band.kind == BandKind::kRecentFiles;
+    if (menusOnly && !menu) continue;
     for (const Tool& tool : band.tools) {
       if (tool.shortcuts.empty()) continue;
       text += tool.id + " = ";

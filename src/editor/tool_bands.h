@@ -57,7 +57,8 @@ ToolBands BuiltInToolBands();
 
 // The shortcut file: "[KEYBOARD SHORTCUTS]", then "<tool> = <shortcut>[TAB<shortcut>...]" for
 // every drop-down menu tool that has shortcuts, CR LF line ends, one more CR LF at the end.
-std::string ExportShortcuts(const ToolBands& bands);
+// `menusOnly` false takes the tools of every band (the saved layout keeps them all).
+std::string ExportShortcuts(const ToolBands& bands, bool menusOnly = true);
 
 // Applies a shortcut file's text: every tool of every band gets exactly the shortcuts the file
 // lists for it, or none. A text of fewer than three lines or without the exact section header is
