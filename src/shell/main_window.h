@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+#include "model/entity.h"
+
 class QTabWidget;
 
 namespace quillane {
@@ -23,6 +25,10 @@ class MainWindow : public QMainWindow {
 
   QTabWidget* tabs_ = nullptr;
   QString fileName_;  // empty while the set has no file
+  // What the viewports show until the editor owns them: a character and the set's sample sheet.
+  EntityList characterEntities_;
+  double characterWidth_ = 0.0;
+  EntityList setSample_;
 };
 
 }  // namespace quillane
