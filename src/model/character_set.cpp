@@ -4,7 +4,7 @@
 namespace quillane {
 
 void ClearSet(CharacterSet& set) {
-  for (Character& c : set.slots) c = Character{};
+  for (Character& c : set.characters) c = Character{};
 }
 
 }  // namespace quillane

@@ -1,4 +1,5 @@
-// The font in memory: 256 character slots, each an advance width and its strokes.
+// The font in memory: 256 characters, each an advance width and its strokes. (The member is
+// not called "slots": Qt defines that word as a macro.)
 #pragma once
 
 #include <array>
@@ -22,10 +23,10 @@ struct Character {
 
 // Indexed by the single-byte character code. Code 0 is kept and written but never read back.
 struct CharacterSet {
-  std::array<Character, kCharacterCount> slots;
+  std::array<Character, kCharacterCount> characters;
 
-  Character& operator[](std::size_t code) { return slots[code]; }
-  const Character& operator[](std::size_t code) const { return slots[code]; }
+  Character& operator[](std::size_t code) { return characters[code]; }
+  const Character& operator[](std::size_t code) const { return characters[code]; }
   friend bool operator==(const CharacterSet&, const CharacterSet&) = default;
 };
 
