@@ -1,14 +1,21 @@
 // quillane-edit: the interactive editor.
 #include <QApplication>
+#include <QFile>
 
 #include "model/version.h"
+#include "shell/data_folders.h"
 #include "shell/main_window.h"
+#include "shell/qsettings_store.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setOrganizationName(quillane::kMakerName);
   QApplication::setApplicationName(QString::fromStdString(quillane::SettingsApplicationName()));
-  quillane::MainWindow window;
-  window.show();
-  return QApplication::exec();
+  quillane::QSettingsStore store;
+  quillane::MainWindow window(store, quillane::UserDataFolders(),
+                              QCoreApplication::applicationDirPath());
+  window.Start();
+  const int status = QApplication::exec();
+  store.Sync();
+  return status;
 }

@@ -1,63 +1,390 @@
-// Main window construction.
-// The character set's header comes before any Qt header: Qt defines `slots` as a macro, and the
-// set has a member of that name.
-#include "model/character_set.h"
-
+// Main window construction, its three pages and its side of the EditorUi port.
 #include "shell/main_window.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "display/renderer.h"
-#include "display/set_sample.h"
-#include "geometry/list_queries.h"
-#include "model/settings.h"
+#include "model/numbers.h"
 #include "model/version.h"
+#include "shell/text_encoding.h"
+#include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
 
 namespace quillane {
+namespace {
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("tabMain");
-  const char* captions[] = {"Character Editor", "Character Set Editor", "Drawing Import"};
-  for (const char* caption : captions) {
-    auto* page = new QWidget(tabs_);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->addWidget(new ViewportWidget(page));
-    tabs_->addTab(page, tr(caption));
+// The tab control never shrinks below this (twips), so its pages stay usable.
+constexpr int kMinimumTabTwips = 4000;
+constexpr int kTwipsPerInch = 1440;
+
+const char* PaneId(StatusPane pane) {
+  switch (pane) {
+    case StatusPane::kEdit:
+      return "sbarEdit";
+    case StatusPane::kPosition:
+      return "sbarPos";
+    case StatusPane::kGridSnap:
+      return "sbarGSnap";
+    case StatusPane::kObjectSnap:
+      return "sbarOSnap";
+    case StatusPane::kPoints:
+      return "sbarPoints";
+    case StatusPane::kMessage:
+      return "sbarMsg";
   }
+  return "sbarMsg";
+}
+
+const char* InfoId(InfoField field) {
+  switch (field) {
+    case InfoField::kStart:
+      return "tlEInfoStart";
+    case InfoField::kEnd:
+      return "tlEInfoEnd";
+    case InfoField::kCenter:
+      return "tlEInfoCenter";
+    case InfoField::kDelta:
+      return "tlEInfoDelta";
+    case InfoField::kLength:
+      return "tlEInfoLength";
+    case InfoField::kAngle:
+      return "tlEInfoAngle";
+  }
+  return "tlEInfoStart";
+}
+
+// "Name (*.chr)|*.chr|All Files (*.*)|*.*|" becomes Qt's "Name (*.chr);;All Files (*.*)".
+QString QtFilter(const std::string& filter) {
+  const QStringList parts = QString::fromStdString(filter).split('|', Qt::SkipEmptyParts);
+  QStringList names;
+  for (qsizetype i = 0; i < parts.size(); i += 2) names << parts[i];
+  return names.join(";;");
+}
+
+MessageAnswer AskWithQt(QWidget* parent, const QString& text, MessageButtons buttons,
+                        MessageIcon icon) {
+  QMessageBox box(parent);
+  box.setWindowTitle(QString::fromStdString(VersionTitle()));
+  box.setText(text);
+  box.setIcon(icon == MessageIcon::kWarning    ? QMessageBox::Warning
+              : icon == MessageIcon::kCritical ? QMessageBox::Critical
+                                               : QMessageBox::Information);
+  switch (buttons) {
+    case MessageButtons::kOk:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case MessageButtons::kYesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      break;
+    case MessageButtons::kYesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return MessageAnswer::kYes;
+    case QMessageBox::No:
+      return MessageAnswer::kNo;
+    case QMessageBox::Ok:
+      return MessageAnswer::kOk;
+    default:
+      return MessageAnswer::kCancel;
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(SettingsStore& store, DataFolders folders, QString programFolder,
+                       QWidget* parent)
+    : QMainWindow(parent),
+      store_(store),
+      folders_(std::move(folders)),
+      programFolder_(std::move(programFolder)) {
+  setObjectName("frmMain");
+  setWindowIcon(QIcon(":/icons/quillane.svg"));
+  Settings settings = LoadSettings(store_);
+  // Only recent files that still exist come back, closed up in their order.
+  settings.recentFiles = ReadRecentFiles(store_, [](const std::string& path) {
+    return QFileInfo(QFile::decodeName(path.c_str())).isFile();
+  });
+  editor_ = std::make_unique<Editor>(*this, std::move(settings), programFolder_.toStdString());
+  bands_ = new ToolBandBar(
+      this, [this](const std::string& id) { OnTool(id); },
+      [this](const QString& description) { bands_->SetPaneText("sbarMsg", description); });
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+  tabs_->addTab(BuildCharacterEditorPage(), tr("Character Editor"));
+  tabs_->addTab(BuildCharacterSetPage(), tr("Character Set Editor"));
+  tabs_->addTab(BuildDrawingImportPage(), tr("Drawing Import"));
+  tabs_->setMinimumSize(TwipsToPixels(kMinimumTabTwips, true),
+                        TwipsToPixels(kMinimumTabTwips, false));
+  connect(tabs_, &QTabWidget::tabBarClicked, this, [this](int index) {
+    // A click on the tab already shown still resets the history, as a tab switch does.
+    if (index == tabs_->currentIndex()) editor_->SwitchTab(static_cast<Tab>(index));
+  });
+  connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::OnTabChanged);
   setCentralWidget(tabs_);
 
-  // First scenes with the default settings: the empty first character fitted to its box, and the
-  // sample sheet of the (empty) set fitted to its extents; each refits when its viewport resizes.
-  const Settings settings;
-  ViewportWidget* character = viewport(0);
-  character->SetScene(&characterEntities_, MakeRenderOptions(settings, false, characterWidth_));
-  connect(character, &ViewportWidget::ViewportResized, character, [this, character] {
-    ZoomWindowCharacter(character->view(), ListExtents(characterEntities_), characterWidth_);
+  messageHandler_ = [this](const QString& text, MessageButtons buttons, MessageIcon icon) {
+    return AskWithQt(this, text, buttons, icon);
+  };
+  fileNameHandler_ = [this](const FileDialogRequest& request) -> std::optional<std::string> {
+    const QString title = QString::fromStdString(request.title);
+    const QString filter = QtFilter(request.filter);
+    const QString path = request.save
+                             ? QFileDialog::getSaveFileName(this, title, QString(), filter)
+                             : QFileDialog::getOpenFileName(this, title, QString(), filter);
+    if (path.isEmpty()) return std::nullopt;
+    return QFile::encodeName(path).toStdString();
+  };
+  urlOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+}
+
+MainWindow::~MainWindow() = default;
+
+ViewportWidget* MainWindow::AddViewport(QWidget* page, Tab tab) {
+  auto* viewport = new ViewportWidget(page);
+  viewport->setObjectName(QString("PictureBox1_%1").arg(static_cast<int>(tab)));
+  viewport->SetView(&editor_->ViewOf(tab));
+  viewport->SetScene(
+      &editor_->ActiveEntities(),
+      MakeRenderOptions(editor_->CurrentSettings(), tab != Tab::kCharacterEditor, 0.0));
+  viewports_[static_cast<std::size_t>(tab)] = viewport;
+  return viewport;
+}
+
+QWidget* MainWindow::BuildCharacterEditorPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(4, 4, 4, 4);
+
+  // The character frame; the command line takes its place while a command runs.
+  auto* frame = new QWidget(page);
+  frame->setObjectName("Frame1");
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(new QLabel(tr("Char Width"), frame));
+  txtWidth_ = new QLineEdit(frame);
+  txtWidth_->setObjectName("txtWidth");
+  txtWidth_->setMaximumWidth(90);
+  row->addWidget(txtWidth_);
+  auto* previous = new QPushButton("<", frame);
+  previous->setObjectName("cmdPrevious");
+  previous->setMaximumWidth(32);
+  row->addWidget(previous);
+  cmbChar_ = new QComboBox(frame);
+  cmbChar_->setObjectName("cmbChar");
+  for (int code = 0; code < static_cast<int>(kCharacterCount); ++code)
+    cmbChar_->addItem(FromWindows1252(CharacterComboItem(code)));
+  row->addWidget(cmbChar_);
+  auto* next = new QPushButton(">", frame);
+  next->setObjectName("cmdNext");
+  next->setMaximumWidth(32);
+  row->addWidget(next);
+  auto* picker = new QToolButton(frame);
+  picker->setObjectName("cmdCharPicker");
+  picker->setText("...");
+  picker->setToolTip(tr("Character Picker"));
+  row->addWidget(picker);
+  row->addStretch(1);
+
+  txtCMD_ = new QLineEdit(page);
+  txtCMD_->setObjectName("txtCMD");
+
+  characterBar_ = new QStackedWidget(page);
+  characterBar_->addWidget(frame);
+  characterBar_->addWidget(txtCMD_);
+  characterBar_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  layout->addWidget(characterBar_);
+  layout->addWidget(AddViewport(page, Tab::kCharacterEditor), 1);
+
+  connect(cmbChar_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (!updatingCombo_ && index >= 0) editor_->SwitchChar(index);
   });
-  setSample_ = BuildSetSample(CharacterSet{}, QCoreApplication::applicationDirPath().toStdString());
-  ViewportWidget* sheet = viewport(1);
-  sheet->SetScene(&setSample_, MakeRenderOptions(settings, true, 0.0));
-  connect(sheet, &ViewportWidget::ViewportResized, sheet,
-          [this, sheet] { ZoomWindowExtents(sheet->view(), ListExtents(setSample_)); });
-  resize(1024, 720);
-  UpdateTitle();
+  // ">" after 255 wraps to 0 and "<" before 0 to 127, as the character set's users expect.
+  connect(next, &QPushButton::clicked, this,
+          [this] { cmbChar_->setCurrentIndex((cmbChar_->currentIndex() + 1) % 256); });
+  connect(previous, &QPushButton::clicked, this, [this] {
+    const int index = cmbChar_->currentIndex();
+    cmbChar_->setCurrentIndex(index <= 0 ? 127 : index - 1);
+  });
+  connect(txtWidth_, &QLineEdit::editingFinished, this, &MainWindow::CommitWidthText);
+  return page;
 }
 
-ViewportWidget* MainWindow::viewport(int tab) const {
-  QWidget* page = tabs_->widget(tab);
-  return page ? page->findChild<ViewportWidget*>() : nullptr;
+QWidget* MainWindow::BuildCharacterSetPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QHBoxLayout(page);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* frame = new QGroupBox(tr("Character Set Edits"), page);
+  frame->setObjectName("Frame4");
+  auto* column = new QVBoxLayout(frame);
+  column->addWidget(new QLabel(tr("Scale Factor"), frame));
+  txtScale_ = new QLineEdit("1.0", frame);
+  txtScale_->setObjectName("txtScale");
+  column->addWidget(txtScale_);
+  auto* scaleAll = new QPushButton(tr("Scale All"), frame);
+  scaleAll->setObjectName("cmdScaleAll");
+  column->addWidget(scaleAll);
+  column->addSpacing(12);
+  column->addWidget(new QLabel(tr("Shear Factor"), frame));
+  txtShear_ = new QLineEdit("0", frame);
+  txtShear_->setObjectName("txtShear");
+  column->addWidget(txtShear_);
+  auto* shearAll = new QPushButton(tr("Shear All"), frame);
+  shearAll->setObjectName("cmdShearAll");
+  column->addWidget(shearAll);
+  column->addStretch(1);
+  frame->setFixedWidth(170);
+  layout->addWidget(frame, 0, Qt::AlignTop);
+  layout->addWidget(AddViewport(page, Tab::kCharacterSetEditor), 1);
+  return page;
 }
 
-void MainWindow::UpdateTitle() {
-  const QString name =
-      fileName_.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(fileName_).fileName();
-  setWindowTitle(QString::fromStdString(VersionTitle()) + " - " + name);
+QWidget* MainWindow::BuildDrawingImportPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* frame = new QWidget(page);
+  frame->setObjectName("Frame2");
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* open = new QPushButton(tr("Open"), frame);
+  open->setObjectName("cmdOpenDXF");
+  row->addWidget(open);
+  lblPath_ = new QLabel(frame);
+  lblPath_->setObjectName("lblPath");
+  row->addWidget(lblPath_, 1);
+  layout->addWidget(frame);
+  layout->addWidget(AddViewport(page, Tab::kDrawingImport), 1);
+  return page;
+}
+
+void MainWindow::OnTabChanged(int index) {
+  if (index < 0 || index >= kTabCount) return;
+  editor_->SwitchTab(static_cast<Tab>(index));
+  RequestRedraw();
+}
+
+void MainWindow::CommitWidthText() {
+  const std::string text = txtWidth_->text().toStdString();
+  std::size_t position = 1;
+  editor_->MutableSet()[static_cast<std::size_t>(editor_->CurrentCharacter())].width =
+      ReadNumber(text, position);
+  RequestRedraw();
+}
+
+int MainWindow::TwipsToPixels(int twips, bool horizontal) const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const double dpi =
+      screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()) : 96.0;
+  return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+
+int MainWindow::PixelsToTwips(int pixels, bool horizontal) const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const double dpi =
+      screen ? (horizontal ? screen->logicalDotsPerInchX() : screen->logicalDotsPerInchY()) : 96.0;
+  return static_cast<int>(std::lround(pixels * kTwipsPerInch / (dpi > 0 ? dpi : 96.0)));
+}
+
+// ---- EditorUi ----
+
+void MainWindow::SetStatusText(StatusPane pane, const std::string& text) {
+  bands_->SetPaneText(PaneId(pane), QString::fromStdString(text));
+}
+
+void MainWindow::SetPrompt(const std::string& prompt, bool commandRunning) {
+  txtCMD_->setText(QString::fromStdString(prompt));
+  characterBar_->setCurrentIndex(commandRunning ? 1 : 0);
+}
+
+void MainWindow::SetEntityInfo(InfoField field, const std::string& text) {
+  if (QLineEdit* box = bands_->InfoField(InfoId(field))) box->setText(QString::fromStdString(text));
+}
+
+void MainWindow::SetUndoRedo(const std::string& undoCaption, bool undoEnabled,
+                             const std::string& redoCaption, bool redoEnabled) {
+  for (const char* id : {"miEditUndo", "tlEditUndo"}) {
+    bands_->SetCaption(id, QString::fromStdString(undoCaption));
+    bands_->SetEnabled(id, undoEnabled);
+  }
+  for (const char* id : {"miEditRedo", "tlEditRedo"}) {
+    bands_->SetCaption(id, QString::fromStdString(redoCaption));
+    bands_->SetEnabled(id, redoEnabled);
+  }
+}
+
+void MainWindow::SetTitle(const std::string& title) {
+  setWindowTitle(QFile::decodeName(QByteArray::fromStdString(title)));
+}
+
+MessageAnswer MainWindow::ShowMessage(const std::string& text, MessageButtons buttons,
+                                      MessageIcon icon) {
+  return messageHandler_(QString::fromLocal8Bit(text.c_str()), buttons, icon);
+}
+
+std::optional<std::string> MainWindow::AskFileName(const FileDialogRequest& request) {
+  return fileNameHandler_(request);
+}
+
+std::string MainWindow::ClipboardText() {
+  return ToWindows1252(QGuiApplication::clipboard()->text());
+}
+
+void MainWindow::SetClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(FromWindows1252(text));
+}
+
+void MainWindow::RequestRedraw() {
+  if (editor_->Closing()) return;
+  const Tab tab = editor_->ActiveTab();
+  ViewportWidget* viewport = viewports_[static_cast<std::size_t>(tab)];
+  if (!viewport) return;
+  // The grid intervals are corrected once and kept, so the settings say what is drawn.
+  GeneralSettings& general = editor_->MutableSettings().general;
+  const GridIntervals grid = CorrectGridIntervals(general.gridX, general.gridY);
+  general.gridX = grid.x;
+  general.gridY = grid.y;
+  const double width = editor_->Set()[static_cast<std::size_t>(editor_->CurrentCharacter())].width;
+  viewport->SetScene(&editor_->ActiveEntities(),
+                     MakeRenderOptions(editor_->CurrentSettings(), editor_->OverviewMode(), width));
+}
+
+void MainWindow::ShowCurrentCharacter(int code) {
+  updatingCombo_ = true;
+  cmbChar_->setCurrentIndex(code);
+  updatingCombo_ = false;
+}
+
+void MainWindow::SetWidthText(const std::string& text) {
+  txtWidth_->setText(QString::fromStdString(text));
+}
+
+void MainWindow::SetToolChecked(const std::string& toolId, bool checked) {
+  bands_->SetChecked(toolId, checked);
+}
+
+void MainWindow::SetRecentFiles(const std::vector<std::string>& paths) {
+  bands_->SetRecentFiles(paths);
 }
 
 }  // namespace quillane

@@ -1,34 +1,112 @@
-// The editor's main window: three tabs, each with its viewport.
+// The editor's main window: the three tabs with their frames and viewports, the tool bands, and
+// the window's side of start-up and close. It is the editor's EditorUi.
 #pragma once
 
 #include <QMainWindow>
+#include <QUrl>
+#include <functional>
+#include <memory>
 
-#include "model/entity.h"
+#include "editor/editor.h"
+#include "model/settings_folders.h"
 
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 
 namespace quillane {
 
+class SettingsStore;
+class ToolBandBar;
 class ViewportWidget;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public EditorUi {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // `store` holds the user's settings; `folders` the toolbar layout files; `programFolder` the
+  // optional "charset.txt" and the manuals.
+  MainWindow(SettingsStore& store, DataFolders folders, QString programFolder,
+             QWidget* parent = nullptr);
+  ~MainWindow() override;
 
+  // The window's start: placement, layout files, then the editor's own start; shows the window.
+  void Start();
+
+  Editor& editor() { return *editor_; }
+  ToolBandBar& toolBands() { return *bands_; }
   QTabWidget* tabs() const { return tabs_; }
-  ViewportWidget* viewport(int tab) const;
+  ViewportWidget* viewport(int tab) const { return viewports_[static_cast<std::size_t>(tab)]; }
+  QComboBox* characterCombo() const { return cmbChar_; }
+  QLineEdit* widthBox() const { return txtWidth_; }
+  QLineEdit* commandLine() const { return txtCMD_; }
+
+  // Replace the system's dialogs and viewer (tests answer from a script).
+  using MessageHandler =
+      std::function<MessageAnswer(const QString& text, MessageButtons, MessageIcon)>;
+  using FileNameHandler = std::function<std::optional<std::string>(const FileDialogRequest&)>;
+  void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
+  void SetFileNameHandler(FileNameHandler handler) { fileNameHandler_ = std::move(handler); }
+  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
+
+  // ---- EditorUi ----
+  void SetStatusText(StatusPane pane, const std::string& text) override;
+  void SetPrompt(const std::string& prompt, bool commandRunning) override;
+  void SetEntityInfo(InfoField field, const std::string& text) override;
+  void SetUndoRedo(const std::string& undoCaption, bool undoEnabled, const std::string& redoCaption,
+                   bool redoEnabled) override;
+  void SetTitle(const std::string& title) override;
+  MessageAnswer ShowMessage(const std::string& text, MessageButtons buttons,
+                            MessageIcon icon) override;
+  std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
+  std::string ClipboardText() override;
+  void SetClipboardText(const std::string& text) override;
+  void RequestRedraw() override;
+  void ShowCurrentCharacter(int code) override;
+  void SetWidthText(const std::string& text) override;
+  void SetToolChecked(const std::string& toolId, bool checked) override;
+  void SetRecentFiles(const std::vector<std::string>& paths) override;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
 
  private:
-  void UpdateTitle();
+  QWidget* BuildCharacterEditorPage();
+  QWidget* BuildCharacterSetPage();
+  QWidget* BuildDrawingImportPage();
+  ViewportWidget* AddViewport(QWidget* page, Tab tab);
+  void OnTool(const std::string& toolId);
+  void OnTabChanged(int index);
+  void CommitWidthText();
+  void ExportShortcuts();
+  void ImportShortcuts();
+  void ResetToolbars();
+  void OpenManual(const QStringList& candidates, bool reportFailure);
+  void StoreOnExit();
+  int TwipsToPixels(int twips, bool horizontal) const;
+  int PixelsToTwips(int pixels, bool horizontal) const;
 
+  SettingsStore& store_;
+  DataFolders folders_;
+  QString programFolder_;
+  std::unique_ptr<Editor> editor_;
+  ToolBandBar* bands_ = nullptr;
   QTabWidget* tabs_ = nullptr;
-  QString fileName_;  // empty while the set has no file
-  // What the viewports show until the editor owns them: a character and the set's sample sheet.
-  EntityList characterEntities_;
-  double characterWidth_ = 0.0;
-  EntityList setSample_;
+  std::array<ViewportWidget*, kTabCount> viewports_{};
+  QStackedWidget* characterBar_ = nullptr;  // the character frame, or the command line
+  QLineEdit* txtWidth_ = nullptr;
+  QComboBox* cmbChar_ = nullptr;
+  QLineEdit* txtCMD_ = nullptr;
+  QLineEdit* txtScale_ = nullptr;
+  QLineEdit* txtShear_ = nullptr;
+  QLabel* lblPath_ = nullptr;
+  bool updatingCombo_ = false;
+  MessageHandler messageHandler_;
+  FileNameHandler fileNameHandler_;
+  std::function<bool(const QUrl&)> urlOpener_;
 };
 
 }  // namespace quillane

@@ -113,7 +113,12 @@ void ToolBandBar::Build() {
               button->setPopupMode(QToolButton::MenuButtonPopup);
           }
         }
-        window_->addToolBar(Qt::TopToolBarArea, bar);
+        // Drawing tools run down the left edge and the editing tools down the right, as in most
+        // drafting programs; the file, edit, view and transform bands share the top row.
+        const Qt::ToolBarArea area = band.id == "tlbDraw"    ? Qt::LeftToolBarArea
+                                     : band.id == "tlbTools" ? Qt::RightToolBarArea
+                                                             : Qt::TopToolBarArea;
+        window_->addToolBar(area, bar);
         toolbars_[band.id] = bar;
         break;
       }
@@ -151,11 +156,7 @@ void ToolBandBar::Build() {
             pane->setToolTip(QString::fromStdString(tool.description));
             pane->installEventFilter(new PaneClickFilter(pane, [this, id] { onTool_(id); }));
           }
-          if (tool.id == "sbarMsg") {
-            window_->statusBar()->addWidget(pane, 1);
-          } else {
-            window_->statusBar()->addPermanentWidget(pane);
-          }
+          window_->statusBar()->addWidget(pane, tool.id == "sbarMsg" ? 1 : 0);
           panes_[tool.id] = pane;
         }
         break;
@@ -225,7 +226,7 @@ void ToolBandBar::SetRecentFiles(const std::vector<std::string>& paths) {
     action->setText(QString::fromLocal8Bit(paths[i].c_str()).replace('&', "&&"));
     menu->addAction(action);
   }
-  menu->setEnabled(!paths.empty());
+  if (paths.empty()) menu->addAction(tr("(no recent files)"))->setEnabled(false);
 }
 
 void ToolBandBar::ApplyShortcuts() {

@@ -1,38 +1,283 @@
-// The first window as a user meets it.
+// The real main window on the offscreen platform, driven by real clicks and keys.
+#include "shell/main_window.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
+#include <deque>
 
-#include "shell/main_window.h"
+#include "model/file_io.h"
+#include "model/settings_store.h"
+#include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
 
 namespace quillane {
 namespace {
 
-TEST(MainWindowTest, OpensUntitledWithThreeTabsEachWithAViewport) {
-  MainWindow window;
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+using testing::HasSubstr;
 
-  EXPECT_EQ(window.windowTitle(), "Quillane Editor v1.00 - Untitled");
-  QTabWidget* tabs = window.tabs();
-  ASSERT_EQ(tabs->count(), 3);
-  EXPECT_EQ(tabs->tabText(0), "Character Editor");
-  EXPECT_EQ(tabs->tabText(1), "Character Set Editor");
-  EXPECT_EQ(tabs->tabText(2), "Drawing Import");
-
-  // Clicking each tab shows its own viewport.
-  for (int i = 0; i < 3; ++i) {
-    QTabBar* bar = tabs->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-    EXPECT_EQ(tabs->currentIndex(), i);
-    ViewportWidget* viewport = window.viewport(i);
-    ASSERT_NE(viewport, nullptr);
-    EXPECT_TRUE(viewport->isVisible());
-    EXPECT_GT(viewport->width(), 100);
+class MainWindowTest : public testing::Test {
+ protected:
+  MainWindowTest() {
+    folders_ = DataFoldersUnder(home_.path().toStdString());
+    window_ = std::make_unique<MainWindow>(store_, folders_, home_.path());
+    window_->SetMessageHandler([this](const QString& text, MessageButtons, MessageIcon) {
+      messages_.push_back(text);
+      if (answers_.empty()) return MessageAnswer::kOk;
+      const MessageAnswer answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    });
+    window_->SetFileNameHandler([this](const FileDialogRequest& request) {
+      dialogTitles_.push_back(request.title);
+      std::optional<std::string> name;
+      if (!fileNames_.empty()) {
+        name = fileNames_.front();
+        fileNames_.pop_front();
+      }
+      return name;
+    });
+    window_->SetUrlOpener([this](const QUrl& url) {
+      opened_.push_back(url);
+      return true;
+    });
+    window_->Start();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
+
+  void ClickTab(int index) {
+    QTabBar* bar = window_->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+  QString Pane(const char* id) { return window_->toolBands().Pane(id)->text(); }
+  std::string Path(const char* name) { return (home_.path() + "/" + name).toStdString(); }
+
+  QTemporaryDir home_;
+  MemorySettingsStore store_;
+  DataFolders folders_;
+  std::unique_ptr<MainWindow> window_;
+  std::deque<MessageAnswer> answers_;
+  std::deque<std::string> fileNames_;
+  std::vector<QString> messages_;
+  std::vector<std::string> dialogTitles_;
+  std::vector<QUrl> opened_;
+};
+
+TEST_F(MainWindowTest, FirstStartShowsCharacter65AndTheDefaultPanes) {
+  EXPECT_TRUE(window_->windowTitle().endsWith(" - Untitled"));
+  EXPECT_EQ(window_->characterCombo()->currentText(), "A 0x41 65");
+  EXPECT_EQ(window_->characterCombo()->count(), 256);
+  EXPECT_EQ(window_->widthBox()->text(), "0");
+  EXPECT_EQ(Pane("sbarGSnap"), "Grid Snap ON");
+  EXPECT_EQ(Pane("sbarOSnap"), "Object Snap ON");
+  EXPECT_EQ(Pane("sbarPoints"), "Show Points OFF");
+  EXPECT_TRUE(window_->toolBands().Action("miGridOn")->isChecked());
+  // The first start wrote the built-in layout for Reset Toolbars.
+  EXPECT_TRUE(FolderExists(DefaultLayoutPath(folders_)));
+}
+
+TEST_F(MainWindowTest, ClickingTheGridSnapPaneTogglesIt) {
+  QLabel* pane = window_->toolBands().Pane("sbarGSnap");
+  QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+  EXPECT_EQ(pane->text(), "Grid Snap OFF");
+  QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+  EXPECT_EQ(pane->text(), "Grid Snap ON");
+}
+
+TEST_F(MainWindowTest, EveryMenuItemExistsWithCaptionAndDescription) {
+  struct Item {
+    const char* menu;
+    const char* id;
+    const char* caption;
+    const char* description;
+  };
+  const Item items[] = {
+      {"&File", "miNewProject", "&New Character Set", "New Character Set"},
+      {"&File", "miOpenProject", "&Open Character Set", "Open Character Set"},
+      {"&File", "miSaveProject", "&Save Character Set", "Save Character Set"},
+      {"&File", "miSaveProjectAs", "Save Character Set &As", "Save Character Set As"},
+      {"&File", "miTTFontImport", "Convert True Type Font",
+       "Convert Characters from True Type Font"},
+      {"&File", "miPrint", "Print", "Print the viewport"},
+      {"&File", "miExportShortcuts", "Export Keyboard Shortcuts",
+       "Save the keyboard shortcuts to a file"},
+      {"&File", "miImportShortcuts", "Import Keyboard Shortcuts",
+       "Load keyboard shortcuts from a file"},
+      {"&File", "miResetToolbars", "Reset Toolbars", "Load the default toolbar state"},
+      {"&File", "miExit", "E&xit", "Exit Quillane Editor"},
+      {"&Edit", "miEditUndo", "Can't Undo", "Undo the last operation"},
+      {"&Edit", "miEditRedo", "Can't Redo", "Redo the most recent undone operation"},
+      {"&Edit", "miEditCut", "Cut", "Cut selected entities to the clipboard"},
+      {"&Edit", "miEditCopy", "Copy", "Copy selected entites to the clipboard"},
+      {"&Edit", "miEditPaste", "Paste", "Paste clipboard into active character"},
+      {"&Edit", "miEditDelete", "&Delete Selected", "Delete the selected objects"},
+      {"&Edit", "miEditSelectAll", "Select &All", "Select all objects"},
+      {"&Edit", "miEditSelectChain", "Select Chain", "Select a chain of objects"},
+      {"&Edit", "miPreferences", "&Preferences", "Edit Quillane Editor preferences"},
+      {"&Draw", "miDrawLine", "Line", "Draw Line"},
+      {"&Draw", "miDrawLinePerp", "Line Perpendicular", "Draw Line Perpendicular to a Line"},
+      {"&Draw", "miDrawLineTan", "Line Tangent", "Draw Line Tangent From Arc"},
+      {"&Draw", "miDrawRectangle", "Rectangle", "Draw a Rectangle"},
+      {"&Draw", "miDrawCircle", "Circle", "Draw a Circle"},
+      {"&Draw", "miDrawCircle3Pt", "Circle from 3 Points", "Draw a Circle from 3 Points"},
+      {"&Draw", "miDrawCircleTTR", "Circle Tangent", "Draw a Circle Tangent to Two Entities"},
+      {"&Draw", "miDrawEllipse", "Ellipse from Center", "Draw an Ellipse from Center to Corner"},
+      {"&Draw", "miDrawEllipseFromCorner", "Ellipse from Corner",
+       "Draw an Ellipse from Corner to Corner"},
+      {"&Draw", "miDrawArcCW", "Arc CW", "Draw Clockwise Arc"},
+      {"&Draw", "miDrawArcCW3Pt", "Arc CW from 3 Points", "Draw a Clockwise Arc from 3 Points"},
+      {"&Draw", "miDrawArcCCW", "Arc CCW", "Draw a Counterclockwise Arc"},
+      {"&Draw", "miDrawArcCCW3Pt", "Arc CCW from 3 Points",
+       "Draw a Counterclockwise Arc from 3 Points"},
+      {"&Draw", "miDrawArcFit", "Arc through Points", "Draw Arcs Through a Series of Points"},
+      {"&Draw", "miDrawSketch", "Sketch", "Sketch with the mouse"},
+      {"Translate", "miTransMove", "Move", "Move Selected Entities"},
+      {"Translate", "miTransOffset", "Offset", "Offset Selected Entities"},
+      {"Translate", "miTransMirror", "Mirror", "Mirror Selected Entities"},
+      {"Translate", "miTransRotate", "Rotate", "Rotate Selected Entities"},
+      {"Translate", "miTransShear", "Shear", "Shear Selected Entities"},
+      {"Translate", "miTransScale", "Scale", "Scale Selected Entities"},
+      {"&Tools", "miToolsReverseChain", "Reverse Chain", "Reverse chain direction"},
+      {"&Tools", "miToolsChainStart", "Move Chain Start",
+       "Move the start location of a closed chain"},
+      {"&Tools", "miToolsJoin", "Join Entities", "Join entities at their intersection"},
+      {"&Tools", "miToolsFillet", "Fillet Entities", "Create a radius between two entities"},
+      {"&Tools", "miToolsAdjustRadius", "Adjust Radius", "Adjust the radius of an arc or circle"},
+      {"&Tools", "miToolsTrim", "Trim Entities", "Trim an entity at intersection"},
+      {"&Tools", "miToolsExtend", "Extend Entities", "Extend an entity"},
+      {"&Tools", "miToolsBreak", "Break Selected", "Break selected entities at their midpoint"},
+      {"&Tools", "miToolsSplit", "Split Entity", "Split entity at a selected point"},
+      {"&Tools", "miToolsBreakArc", "Break Arcs", "Break arcs into a series of line segments"},
+      {"&Tools", "miToolsMovePoint", "Move Point", "Move endpoint"},
+      {"&Tools", "miToolsMeasure", "Measure two points", "Measure between two points"},
+      {"&Tools", "miToolsCleanup", "Cleanup", "Clean up the active drawing"},
+      {"&Tools", "miToolsAutoShift", "Auto Shift", "Auto shift the character"},
+      {"&Tools", "miToolsAutoSize", "Auto Size", "Auto size the character"},
+      {"&View", "miZoomWindow", "Zoom &Window", "Zoom window"},
+      {"&View", "miZoomExtents", "Zoom E&xtents", "Zoom extents"},
+      {"&View", "miZoomIn", "Zoom &In", "Zoom in"},
+      {"&View", "miZoomOut", "Zoom &Out", "Zoom out"},
+      {"&View", "miPan", "Pan", "Pan"},
+      {"&View", "miGridOn", "Show Grid", "Show Grid"},
+      {"&Help", "miQuillaneHelp", "&Quillane Editor Help", "Open Quillane Editor help"},
+      {"&Help", "miReleaseNotes", "Release Notes", "Open Quillane Editor release notes"},
+  };
+  std::map<QString, QMenu*> menus;
+  for (QAction* action : window_->menuBar()->actions()) menus[action->text()] = action->menu();
+  ASSERT_EQ(menus.size(), 7u);
+  for (const Item& item : items) {
+    QMenu* menu = menus[item.menu];
+    ASSERT_NE(menu, nullptr) << item.menu;
+    QAction* action = menu->findChild<QAction*>(item.id, Qt::FindDirectChildrenOnly);
+    if (!action) {
+      for (QAction* candidate : menu->actions())
+        if (candidate->objectName() == item.id) action = candidate;
+    }
+    ASSERT_NE(action, nullptr) << item.id;
+    EXPECT_EQ(action->text(), item.caption) << item.id;
+    action->hover();  // what resting the pointer on the item does
+    EXPECT_EQ(Pane("sbarMsg"), item.description) << item.id;
+  }
+  EXPECT_EQ(window_->toolBands().Action("miOpenProject")->shortcut(), QKeySequence("Ctrl+O"));
+}
+
+TEST_F(MainWindowTest, CloseWithChangesAndCancelKeepsTheWindowAndStoresNothing) {
+  window_->editor().SetEditFlag();
+  const std::size_t stored = store_.Size();
+  answers_ = {MessageAnswer::kCancel};
+  EXPECT_FALSE(window_->close());
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_THAT(messages_.back().toStdString(), HasSubstr("The character set has changed!"));
+  EXPECT_EQ(store_.Size(), stored);
+  EXPECT_FALSE(FolderExists(UserLayoutPath(folders_)));
+
+  answers_ = {MessageAnswer::kNo};
+  EXPECT_TRUE(window_->close());
+  EXPECT_TRUE(store_.Contains("General", "Grid On"));
+  EXPECT_TRUE(FolderExists(UserLayoutPath(folders_)));
+}
+
+TEST_F(MainWindowTest, ShortcutFilesExportImportAndReplace) {
+  ToolBandBar& bands = window_->toolBands();
+  fileNames_ = {Path("keys.ini")};
+  window_->toolBands().Action("miExportShortcuts")->trigger();
+  EXPECT_EQ(dialogTitles_.back(), "Save Keyboard Shortcuts");
+  const std::string exported = *ReadWholeFile(Path("keys.ini"));
+  EXPECT_THAT(exported, HasSubstr("miEditCopy = Ctrl+C\r\n"));
+
+  // Change one, import the file: every shortcut is as exported.
+  bands.Action("miEditCut")->setShortcut(QKeySequence("F7"));
+  bands.ImportShortcutText("[KEYBOARD SHORTCUTS]\r\nmiEditCut = F7\r\n\r\n");
+  fileNames_ = {Path("keys.ini")};
+  bands.Action("miImportShortcuts")->trigger();
+  EXPECT_EQ(dialogTitles_.back(), "Open Keyboard Shortcuts");
+  EXPECT_EQ(bands.Action("miEditCut")->shortcut(), QKeySequence("Ctrl+X"));
+  EXPECT_EQ(bands.ExportShortcutText(), exported.substr(0, exported.size() - 2));
+
+  // A file listing only miEditCopy leaves every other tool without a shortcut.
+  WriteFileAtomically(Path("copy.ini"), "[KEYBOARD SHORTCUTS]\r\nmiEditCopy = Control+K\r\n\r\n");
+  fileNames_ = {Path("copy.ini")};
+  bands.Action("miImportShortcuts")->trigger();
+  EXPECT_EQ(bands.Action("miEditCopy")->shortcut(), QKeySequence("Ctrl+K"));
+  EXPECT_TRUE(bands.Action("miOpenProject")->shortcut().isEmpty());
+  EXPECT_TRUE(bands.Action("miEditSelectAll")->shortcut().isEmpty());
+}
+
+TEST_F(MainWindowTest, TabTripKeepsTheCharacterAndTheImport) {
+  Editor& editor = window_->editor();
+  editor.MutableActiveEntities().push_back(MakeLine({0, 0}, {5, 21}, 1));
+  editor.MutableImportEntities() = {MakeLine({0, 0}, {100, 50}, 1)};
+  ClickTab(2);
+  EXPECT_EQ(window_->tabs()->currentIndex(), 2);
+  EXPECT_EQ(editor.ActiveEntities().size(), 1u);
+  EXPECT_EQ(editor.ActiveEntities()[0].end.x, 100.0);
+  ClickTab(0);
+  ASSERT_EQ(editor.ActiveEntities().size(), 1u);
+  EXPECT_EQ(editor.ActiveEntities()[0].end.x, 5.0);
+  EXPECT_EQ(editor.ImportEntities().size(), 1u);
+}
+
+TEST_F(MainWindowTest, CharacterNavigationAndWidth) {
+  QComboBox* combo = window_->characterCombo();
+  combo->setCurrentIndex(255);
+  QPushButton* next = window_->findChild<QPushButton*>("cmdNext");
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ(window_->editor().CurrentCharacter(), 0);
+  QPushButton* previous = window_->findChild<QPushButton*>("cmdPrevious");
+  QTest::mouseClick(previous, Qt::LeftButton);
+  EXPECT_EQ(window_->editor().CurrentCharacter(), 127);
+
+  QLineEdit* width = window_->widthBox();
+  width->setFocus();
+  width->selectAll();
+  QTest::keyClicks(width, "12.5");
+  QTest::keyClick(width, Qt::Key_Return);
+  EXPECT_EQ(window_->editor().Set()[127].width, 12.5);
+  EXPECT_FALSE(window_->editor().Changed());
+}
+
+TEST_F(MainWindowTest, ReleaseNotesOpenWithTheViewerOrSayWhy) {
+  window_->toolBands().Action("miReleaseNotes")->trigger();
+  // No notes in this program folder: the viewer message.
+  EXPECT_THAT(messages_.back().toStdString(), HasSubstr("Error opening file!"));
+  QDir(home_.path()).mkpath("Manuals");
+  WriteFileAtomically(Path("Manuals/Release Notes.txt"), "notes");
+  window_->toolBands().Action("miReleaseNotes")->trigger();
+  ASSERT_FALSE(opened_.empty());
+  EXPECT_TRUE(opened_.back().toLocalFile().endsWith("Release Notes.txt"));
 }
 
 }  // namespace

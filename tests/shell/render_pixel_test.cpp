@@ -4,11 +4,13 @@
 
 #include <QImage>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
 #include "display/renderer.h"
 #include "display/view.h"
+#include "model/settings_store.h"
 #include "shell/main_window.h"
 #include "shell/qpainter_canvas.h"
 #include "shell/viewport_widget.h"
@@ -204,31 +206,35 @@ int CountInRow(const QImage& image, int row, const QColor& color) {
   return count;
 }
 
-TEST(FirstWindowTest, CharacterTabShowsTheEmptyCharacterBoxWithGridAndZeroLines) {
-  MainWindow window;
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  ViewportWidget* viewport = window.viewport(0);
+// The real window, started as the program starts it, with a private store and data folder.
+class FirstWindowTest : public testing::Test {
+ protected:
+  FirstWindowTest() : window_(store_, DataFoldersUnder(home_.path().toStdString()), home_.path()) {
+    window_.Start();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+  QTemporaryDir home_;
+  MemorySettingsStore store_;
+  MainWindow window_;
+};
+
+TEST_F(FirstWindowTest, CharacterTabShowsTheEmptyCharacterWithGridAndZeroLines) {
+  ViewportWidget* viewport = window_.viewport(0);
   const View& view = viewport->view();
-  // Fitted to the character box (0, 0)–(0, 21).
-  EXPECT_LE(view.Top(), 0.0f);
-  EXPECT_GE(view.Top() + view.Height(), 21.0f);
+  // A 20-unit-wide window about the origin.
+  EXPECT_NEAR(view.Width(), 20.0f, 1e-3);
+  EXPECT_NEAR(view.ViewCenter().x, 0.0, 1e-4);
   const QImage image = viewport->PersistentImage();
   const Settings defaults;
   const int zeroRow = PixelOf(view, {0, 0}).y();
   EXPECT_GT(CountInRow(image, zeroRow, ToQColor(defaults.colors.zeroLines)), image.width() / 4);
-  const QPoint dot = PixelOf(view, {4, 6});  // on the grid whether or not it is thinned
+  const QPoint dot = PixelOf(view, {4, 3});  // on the grid whether or not it is thinned
   EXPECT_EQ(image.pixelColor(dot), ToQColor(defaults.colors.grid));
-  // No width: nothing on the box's top edge.
-  EXPECT_EQ(CountInRow(image, PixelOf(view, {0, 21}).y(), ToQColor(defaults.colors.zeroLines)), 0);
 }
 
-TEST(FirstWindowTest, SetTabShowsTheEmptySheetInTheDefaultWindow) {
-  MainWindow window;
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  window.tabs()->setCurrentIndex(1);
-  ViewportWidget* viewport = window.viewport(1);
+TEST_F(FirstWindowTest, SetTabShowsTheEmptySheetInTheDefaultWindow) {
+  window_.tabs()->setCurrentIndex(1);
+  ViewportWidget* viewport = window_.viewport(1);
   QCoreApplication::processEvents();
   const View& view = viewport->view();
   EXPECT_NEAR(view.ViewCenter().x, 0.0, 1e-4);

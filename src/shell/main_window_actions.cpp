@@ -1,0 +1,134 @@
+// The main window's own tools (shortcut files, toolbars, help, exit) and its start and close.
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+
+#include "model/file_io.h"
+#include "model/settings.h"
+#include "shell/main_window.h"
+#include "shell/tool_band_bar.h"
+#include "shell/viewport_widget.h"
+
+namespace quillane {
+namespace {
+
+constexpr const char* kShortcutFilter =
+    "Quillane Editor Settings Files (*.ini)|*.ini|All Files (*.*)|*.*|";
+constexpr const char* kViewerFailed =
+    "Error opening file!  Please check that you\r\nhave an appropriate viewer application "
+    "installed.";
+
+}  // namespace
+
+void MainWindow::Start() {
+  // Placement from the stored window keys, centred on the screen the first time.
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  const WindowPlacement placement = ReadMainWindowPlacement(
+      store_, PixelsToTwips(available.width(), true), PixelsToTwips(available.height(), false));
+  resize(TwipsToPixels(placement.width, true), TwipsToPixels(placement.height, false));
+  move(available.left() + TwipsToPixels(placement.left, true),
+       available.top() + TwipsToPixels(placement.top, false));
+
+  // The toolbar layout files: a first start writes the built-in layout for Reset Toolbars, any
+  // other start brings back the user's. A missing or damaged file leaves the built-in layout.
+  const bool firstStart = TakeInitFlag(store_) == LayoutStart::kWriteDefaultLayout;
+  if (EnsureDataFolders(folders_)) {
+    const std::string defaults = DefaultLayoutPath(folders_);
+    // Without an installer to set "Init", a missing default layout is written on any start.
+    if (firstStart || !FolderExists(defaults)) bands_->SaveLayout(defaults);
+    if (!firstStart) bands_->LoadLayout(UserLayoutPath(folders_));
+  }
+
+  setWindowTitle(QString::fromStdString(editor_->Title()));
+  show();
+  for (ViewportWidget* viewport : viewports_)
+    viewport->view().SetViewportSize(viewport->width(), viewport->height());
+  editor_->Start();
+  RequestRedraw();
+}
+
+void MainWindow::OnTool(const std::string& toolId) {
+  if (toolId == "miExit") {
+    close();
+    return;
+  }
+  if (toolId == "miExportShortcuts") return ExportShortcuts();
+  if (toolId == "miImportShortcuts") return ImportShortcuts();
+  if (toolId == "miResetToolbars") return ResetToolbars();
+  if (toolId == "miQuillaneHelp") {
+    OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",
+                programFolder_ + "/Manuals/index.html"},
+               false);
+    return;
+  }
+  if (toolId == "miReleaseNotes") {
+    OpenManual({programFolder_ + "/Manuals/Release Notes.txt"}, true);
+    return;
+  }
+  editor_->DispatchTool(toolId);
+}
+
+void MainWindow::ExportShortcuts() {
+  const std::optional<std::string> path =
+      fileNameHandler_({true, "Save Keyboard Shortcuts", kShortcutFilter});
+  if (!path) return;
+  std::string error;
+  if (!WriteFileAtomically(*path, bands_->ExportShortcutText() + "\r\n", &error))
+    ShowMessage("Error writing file!\r\n\r\n" + error, MessageButtons::kOk, MessageIcon::kWarning);
+}
+
+void MainWindow::ImportShortcuts() {
+  const std::optional<std::string> path =
+      fileNameHandler_({false, "Open Keyboard Shortcuts", kShortcutFilter});
+  if (!path) return;
+  // A missing or unreadable file, or one without the shortcut section, changes nothing.
+  if (const std::optional<std::string> text = ReadWholeFile(*path))
+    bands_->ImportShortcutText(*text);
+}
+
+void MainWindow::ResetToolbars() {
+  const std::string defaults = DefaultLayoutPath(folders_);
+  if (!defaults.empty() && FolderExists(defaults)) bands_->LoadLayout(defaults);
+}
+
+void MainWindow::OpenManual(const QStringList& candidates, bool reportFailure) {
+  for (const QString& path : candidates) {
+    if (!QFileInfo::exists(path)) continue;
+    if (!urlOpener_(QUrl::fromLocalFile(path)) && reportFailure)
+      ShowMessage(kViewerFailed, MessageButtons::kOk, MessageIcon::kWarning);
+    return;
+  }
+  if (reportFailure) ShowMessage(kViewerFailed, MessageButtons::kOk, MessageIcon::kWarning);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!editor_->QueryClose()) {
+    event->ignore();
+    return;
+  }
+  StoreOnExit();
+  event->accept();
+}
+
+void MainWindow::StoreOnExit() {
+  // Window keys first, then the layout without the recent files, then the settings.
+  const QRect frame = normalGeometry();
+  const QScreen* screen = this->screen();
+  const QRect available = screen ? screen->availableGeometry() : QRect();
+  WindowPlacement placement;
+  placement.left = PixelsToTwips(frame.left() - available.left(), true);
+  placement.top = PixelsToTwips(frame.top() - available.top(), false);
+  placement.width = PixelsToTwips(frame.width(), true);
+  placement.height = PixelsToTwips(frame.height(), false);
+  WriteMainWindowPlacement(store_, placement);
+
+  bands_->SetRecentFiles({});
+  if (EnsureDataFolders(folders_)) bands_->SaveLayout(UserLayoutPath(folders_));
+  SaveSettings(store_, editor_->CurrentSettings());
+}
+
+}  // namespace quillane
