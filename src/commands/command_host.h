@@ -56,6 +56,13 @@ class CommandHost {
   virtual void ZoomExtents() = 0;
   // The W key shows the new width in the width box.
   virtual void ShowWidth() = 0;
+  // What a view operation asks for (redraw, message, pointer shape, warning). The default covers
+  // all but the warning; an editor that shows warnings overrides it.
+  virtual void ApplyViewResult(const ViewResult& result) {
+    if (result.statusMessage) SetStatusMessage(*result.statusMessage);
+    if (result.cursor != ViewCursor::kUnchanged) SetCursor(result.cursor);
+    if (result.redraw) Redraw();
+  }
 };
 
 }  // namespace quillane

@@ -1,0 +1,72 @@
+// The standard command table: codes, tool identifiers and the factories of the commands.
+#include "commands/command_table.h"
+
+#include "commands/preparations.h"
+
+namespace quillane {
+namespace {
+
+CommandEntry Entry(int code, std::string_view toolbarId, std::string_view menuId,
+                   CommandFactory make) {
+  return CommandEntry{code, toolbarId, menuId, std::move(make), {}};
+}
+
+// A command whose steps come later; it already refuses where its preparation would.
+CommandFactory Pending(Preparation preparation = nullptr) {
+  return [preparation] { return MakePendingCommand(preparation); };
+}
+
+// An immediate tool whose action comes later: its tools are known but do nothing yet.
+CommandEntry Immediate(int code, std::string_view toolbarId, std::string_view menuId) {
+  return CommandEntry{code, toolbarId, menuId, {}, {}};
+}
+
+}  // namespace
+
+CommandTable StandardCommandTable() {
+  return {
+      Entry(10, "tlDrawLine", "miDrawLine", MakeLineCommand),
+      Entry(11, "tlDrawLinePerp", "miDrawLinePerp", Pending()),
+      Entry(12, "tlDrawLineTan", "miDrawLineTan", Pending()),
+      Entry(13, "tlDrawRectangle", "miDrawRectangle", MakeRectangleCommand),
+      Entry(14, "tlDrawCircle", "miDrawCircle", Pending()),
+      Entry(15, "tlDrawCircle3Pt", "miDrawCircle3Pt", Pending()),
+      Entry(16, "tlDrawEllipse", "miDrawEllipse", Pending()),
+      Entry(17, "tlDrawArcCW", "miDrawArcCW", Pending()),
+      Entry(18, "tlDrawArcCW3Pt", "miDrawArcCW3Pt", Pending()),
+      Entry(19, "tlDrawArcCCW", "miDrawArcCCW", Pending()),
+      Entry(20, "tlDrawArcCCW3Pt", "miDrawArcCCW3Pt", Pending()),
+      Entry(22, "tlDrawSketch", "miDrawSketch", Pending()),
+      Immediate(23, "tlDrawArcFit", "miDrawArcFit"),
+      Entry(24, "tlDrawCircleTTR", "miDrawCircleTTR", Pending()),
+      Entry(25, "tlDrawEllipseFromCorner", "miDrawEllipseFromCorner", Pending()),
+      Entry(54, "tlToolsChainStart", "miToolsChainStart", Pending()),
+      Entry(55, "tlEditSelectChain", "miEditSelectChain", MakeSelectChainCommand),
+      Entry(56, "tlToolsReverseChain", "miToolsReverseChain", Pending()),
+      Immediate(60, "tlToolsBreak", "miToolsBreak"),
+      Immediate(61, "tlToolsBreakArc", "miToolsBreakArc"),
+      Entry(62, "tlToolsSplit", "miToolsSplit", Pending()),
+      Entry(63, "tlToolsJoin", "miToolsJoin", Pending()),
+      Entry(64, "tlToolsExtend", "miToolsExtend", Pending()),
+      Entry(65, "tlToolsTrim", "miToolsTrim", Pending()),
+      Entry(66, "tlTransOffset", "miTransOffset", Pending()),
+      Entry(67, "tlTransShear", "miTransShear", Pending(RequireSelection)),
+      Entry(68, "tlToolsMovePoint", "miToolsMovePoint", Pending()),
+      Entry(69, "tlToolsFillet", "miToolsFillet", Pending()),
+      Entry(70, "tlToolsAdjustRadius", "miToolsAdjustRadius", Pending()),
+      Entry(80, "tlTransMove", "miTransMove", Pending(RequireSelection)),
+      Entry(81, "tlTransRotate", "miTransRotate", Pending(RequireSelection)),
+      Entry(82, "tlTransMirror", "miTransMirror", Pending()),
+      Entry(83, "tlTransScale", "miTransScale", Pending(RequireSelection)),
+      Entry(84, "tlToolsMeasure", "miToolsMeasure", Pending()),
+  };
+}
+
+const CommandEntry* FindCommandEntry(const CommandTable& table, std::string_view toolId) {
+  for (const CommandEntry& entry : table) {
+    if (entry.toolbarId == toolId || entry.menuId == toolId) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace quillane

@@ -1,0 +1,61 @@
+// The command table: which tool identifiers start which command code, and how each command's
+// handler object is made. Every command registers here once; nothing switches over codes.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "commands/command.h"
+
+namespace quillane {
+
+// Codes the engine and the viewport handling refer to by name.
+namespace command_code {
+inline constexpr int kNone = 0;
+inline constexpr int kLine = 10;
+inline constexpr int kRectangle = 13;
+inline constexpr int kSketch = 22;
+inline constexpr int kArcFit = 23;
+inline constexpr int kDelete = 51;
+inline constexpr int kSelectChain = 55;
+inline constexpr int kBreak = 60;
+inline constexpr int kBreakArcs = 61;
+inline constexpr int kMove = 80;
+inline constexpr int kRotate = 81;
+inline constexpr int kScale = 83;
+inline constexpr int kShear = 67;
+}  // namespace command_code
+
+using CommandFactory = std::function<std::unique_ptr<Command>()>;
+// An immediate tool acts on the selection at once and records its own history step.
+using ImmediateAction = std::function<void(CommandEngine&)>;
+
+struct CommandEntry {
+  int code = 0;
+  std::string_view toolbarId;  // "tl..."
+  std::string_view menuId;     // "mi..."
+  CommandFactory make;         // a command with steps; empty for an immediate tool
+  ImmediateAction immediate;   // empty until the immediate tool is written
+};
+
+using CommandTable = std::vector<CommandEntry>;
+
+// Every command tool of the Character Editor tab.
+CommandTable StandardCommandTable();
+
+// The entry whose toolbar or menu identifier is `toolId`; nullptr when none.
+const CommandEntry* FindCommandEntry(const CommandTable& table, std::string_view toolId);
+
+// ---- Factories of the commands written so far ----
+std::unique_ptr<Command> MakeLineCommand();
+std::unique_ptr<Command> MakeRectangleCommand();
+std::unique_ptr<Command> MakeSelectChainCommand();
+
+// Stands in for a command whose steps are not written yet: it runs the command's preparation
+// (so its refusal already shows) and then declines to start.
+using Preparation = bool (*)(CommandEngine&);
+std::unique_ptr<Command> MakePendingCommand(Preparation preparation);
+
+}  // namespace quillane
