@@ -177,8 +177,7 @@ void Editor::ShowWidth() {
 
 void Editor::ResetHistory() {
   history_.Reset();
-  history_.RecordStep(0);
-  ui_.SetUndoRedo("Can't Undo", false, "Can't Redo", false);
+  RecordStep(0);
 }
 
 void Editor::ShowSnapStates() {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "display/view.h"
-#include "editor/edit_history.h"
 #include "editor/editor_ui.h"
 #include "model/character_set.h"
+#include "model/edit_history.h"
 #include "model/settings.h"
 
 namespace quillane {
@@ -103,6 +103,29 @@ class Editor {
   // ---- Status panes ----
   void ShowSnapStates();
 
+  // ---- History: every edit of the working list ends with EndEdit ----
+  bool ActiveEntitiesChanged() const;
+  void RecordStep(int operationCode);
+  // The usual end of an edit: a step (and the changed flag) when the list really changed, then a
+  // redraw.
+  void EndEdit(int operationCode);
+  void Undo();
+  void Redo();
+  void UpdateButtonStates();
+
+  // ---- Edit menu ----
+  void Copy();
+  void Cut();
+  void Paste();
+  void Delete();
+
+  // ---- Set-wide tools, per tab ----
+  void ScaleAll(const std::string& text);
+  void ShearAll(const std::string& text);
+  void Cleanup();
+  void AutoShift();
+  void AutoSize();
+
  private:
   using Action = std::function<void(Editor&)>;
   static const std::map<std::string, Action, std::less<>>& ToolActions();
@@ -113,6 +136,9 @@ class Editor {
   void ShowWidth();
   void ResetHistory();
   void FitActiveView();
+  void Restore(const HistoryStep& step);
+  // After a set-wide tool: the sample sheet again, an unconditional step, the changed flag.
+  void FinishSetEdit(int operationCode);
 
   EditorUi& ui_;
   Settings settings_;

@@ -25,6 +25,15 @@ const std::map<std::string, Editor::Action, std::less<>>& Editor::ToolActions() 
     both({"miOpenProject", "tlFileOpen"}, [](Editor& e) { e.Open(); });
     both({"miSaveProject", "tlFileSave"}, [](Editor& e) { e.Save(); });
     both({"miSaveProjectAs", "tlFileSaveAs"}, [](Editor& e) { e.SaveAs(); });
+    both({"miEditUndo", "tlEditUndo"}, [](Editor& e) { e.Undo(); });
+    both({"miEditRedo", "tlEditRedo"}, [](Editor& e) { e.Redo(); });
+    both({"miEditCut", "tlEditCut"}, [](Editor& e) { e.Cut(); });
+    both({"miEditCopy", "tlEditCopy"}, [](Editor& e) { e.Copy(); });
+    both({"miEditPaste", "tlEditPaste"}, [](Editor& e) { e.Paste(); });
+    both({"miEditDelete", "tlEditDelete"}, [](Editor& e) { e.Delete(); });
+    both({"miToolsCleanup", "tlToolsCleanup"}, [](Editor& e) { e.Cleanup(); });
+    both({"miToolsAutoShift", "tlToolsAutoShift"}, [](Editor& e) { e.AutoShift(); });
+    both({"miToolsAutoSize", "tlToolsAutoSize"}, [](Editor& e) { e.AutoSize(); });
     both({"miZoomWindow", "tlViewZoomWindow"},
          [](Editor& e) { e.Apply(StartZoomWindow(e.ViewTools())); });
     both({"miZoomExtents", "tlViewZoomExtents"}, [](Editor& e) { e.ZoomExtents(); });

@@ -51,6 +51,10 @@ class EditorUi {
   virtual void SetToolChecked(const std::string& toolId, bool checked) = 0;
   // The recent-files band: one entry per path, tool "RF" + position.
   virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;
+  // A small progress window for long work; `value` runs from 0 to `maximum`. The window repaints
+  // before returning.
+  virtual void ShowProgress(const std::string& action, int value, int maximum) = 0;
+  virtual void HideProgress() = 0;
 };
 
 }  // namespace quillane

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -254,6 +255,10 @@ QWidget* MainWindow::BuildCharacterSetPage() {
   column->addWidget(shearAll);
   column->addStretch(1);
   frame->setFixedWidth(170);
+  connect(scaleAll, &QPushButton::clicked, this,
+          [this] { editor_->ScaleAll(txtScale_->text().toStdString()); });
+  connect(shearAll, &QPushButton::clicked, this,
+          [this] { editor_->ShearAll(txtShear_->text().toStdString()); });
   layout->addWidget(frame, 0, Qt::AlignTop);
   layout->addWidget(AddViewport(page, Tab::kCharacterSetEditor), 1);
   return page;
@@ -385,6 +390,31 @@ void MainWindow::SetToolChecked(const std::string& toolId, bool checked) {
 
 void MainWindow::SetRecentFiles(const std::vector<std::string>& paths) {
   bands_->SetRecentFiles(paths);
+}
+
+void MainWindow::ShowProgress(const std::string& action, int value, int maximum) {
+  if (!progress_) {
+    // A small fixed window without title-bar buttons: the work cannot be cancelled halfway.
+    progress_ =
+        new QProgressDialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    progress_->setObjectName("Progress");
+    progress_->setWindowTitle(QString::fromStdString(VersionTitle()));
+    progress_->setCancelButton(nullptr);
+    progress_->setMinimumDuration(0);
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+  }
+  progress_->setLabelText(QString::fromStdString(action));
+  progress_->setMaximum(maximum);
+  progress_->setValue(value);
+  progress_->show();
+  // Repaint only: user input waits until the work is done.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::HideProgress() {
+  if (progress_) progress_->hide();
 }
 
 }  // namespace quillane

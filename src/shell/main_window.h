@@ -13,6 +13,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -69,6 +70,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   void SetWidthText(const std::string& text) override;
   void SetToolChecked(const std::string& toolId, bool checked) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
+  void ShowProgress(const std::string& action, int value, int maximum) override;
+  void HideProgress() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -103,6 +106,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   QLineEdit* txtScale_ = nullptr;
   QLineEdit* txtShear_ = nullptr;
   QLabel* lblPath_ = nullptr;
+  QProgressDialog* progress_ = nullptr;
   bool updatingCombo_ = false;
   MessageHandler messageHandler_;
   FileNameHandler fileNameHandler_;

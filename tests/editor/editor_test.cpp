@@ -89,7 +89,7 @@ TEST_F(EditorTest, SwitchingCharactersKeepsEditsWithNothingSelected) {
   EXPECT_FALSE(editor_.ActiveEntities()[0].selected);
   EXPECT_EQ(editor_.ActiveEntities()[0].start.x, 1.0);
   EXPECT_EQ(editor_.Set()[66].entities, EntityList{Stroke(2)});
-  EXPECT_GE(editor_.History().ResetCount(), 3u);
+  EXPECT_EQ(editor_.History().Position(), 1u);  // a switch starts a fresh history
 }
 
 TEST_F(EditorTest, TabSwitchesMoveTheWorkingListAsTabulated) {
@@ -121,12 +121,13 @@ TEST_F(EditorTest, TabSwitchesMoveTheWorkingListAsTabulated) {
   EXPECT_EQ(editor_.ImportEntities().size(), 2u);
 
   // The tab already shown: nothing moves but the history is reset.
-  const std::size_t resets = editor_.History().ResetCount();
   Draw(Stroke(5));
+  editor_.EndEdit(10);
+  EXPECT_EQ(editor_.History().Position(), 2u);
   editor_.SwitchTab(Tab::kCharacterEditor);
   EXPECT_EQ(editor_.ActiveEntities().size(), 3u);
   EXPECT_EQ(editor_.Set()['A'].entities.size(), 2u);
-  EXPECT_EQ(editor_.History().ResetCount(), resets + 1);
+  EXPECT_EQ(editor_.History().Position(), 1u);
 }
 
 TEST_F(EditorTest, ClearSetKeepsTheImportOnlyOnItsTab) {
@@ -261,6 +262,88 @@ TEST_F(EditorTest, NewAsksAndOpenOnTheImportTabKeepsTheImport) {
   EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(50)});
   editor_.SwitchTab(Tab::kCharacterEditor);
   EXPECT_EQ(editor_.ActiveEntities(), EntityList{Stroke(1)});
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+class EditorHistoryTest : public EditorTest {};
+
+TEST_F(EditorHistoryTest, EditsAreStepsAndUndoRedoRestoreThem) {
+  editor_.MutableActiveEntities().push_back(Stroke(1));
+  editor_.EndEdit(10);
+  EXPECT_EQ(ui_.undoCaption, "Undo Line");
+  EXPECT_TRUE(editor_.Changed());
+  // Selection alone is no edit.
+  editor_.MutableActiveEntities()[0].selected = true;
+  editor_.EndEdit(10);
+  EXPECT_EQ(editor_.History().Position(), 2u);
+  editor_.Cut();
+  EXPECT_EQ(ui_.undoCaption, "Undo ");
+  EXPECT_TRUE(editor_.ActiveEntities().empty());
+  EXPECT_EQ(ui_.clipboard, "L1.000, 0.000, 1.000, 21.000\r\n");
+  editor_.Delete();  // nothing selected: no step
+  EXPECT_EQ(editor_.History().Position(), 3u);
+  editor_.Undo();
+  ASSERT_EQ(editor_.ActiveEntities().size(), 1u);
+  EXPECT_FALSE(editor_.ActiveEntities()[0].selected);
+  EXPECT_EQ(ui_.redoCaption, "Redo ");
+  editor_.Redo();
+  EXPECT_TRUE(editor_.ActiveEntities().empty());
+}
+
+TEST_F(EditorHistoryTest, PasteAppendsSelectedInANewChainAndReportsSkippedLines) {
+  editor_.MutableActiveEntities() = {Stroke(1, 4)};
+  ui_.clipboard = "AC7.000, 5.000, 7.000, 5.000, 5.000, 5.000\r\nnonsense\r\n";
+  editor_.Paste();
+  ASSERT_EQ(editor_.ActiveEntities().size(), 2u);
+  const Entity& circle = editor_.ActiveEntities()[1];
+  Entity expected = MakeArc(EntityKind::kArcClockwise, {7, 5}, {7, 5}, {5, 5}, 5);
+  expected.selected = true;
+  EXPECT_EQ(circle, expected);
+  EXPECT_EQ(ui_.undoCaption, "Undo Paste");
+  EXPECT_THAT(ui_.panes[StatusPane::kMessage], HasSubstr("1 line"));
+  ui_.clipboard = "   ";
+  editor_.Paste();
+  EXPECT_EQ(editor_.ActiveEntities().size(), 2u);
+}
+
+TEST_F(EditorHistoryTest, SetWideStepsOnTheSetTabUndoAndRedo) {
+  editor_.MutableSet()['A'] = {10, {Stroke(1)}};
+  editor_.SwitchTab(Tab::kCharacterSetEditor);
+  editor_.ScaleAll("X2");
+  EXPECT_EQ(editor_.Set()['A'].width, 20.0);
+  EXPECT_EQ(ui_.undoCaption, "Undo Scale");
+  editor_.ScaleAll("1");  // does nothing
+  EXPECT_EQ(editor_.History().Position(), 2u);
+  editor_.Undo();
+  EXPECT_EQ(editor_.Set()['A'].width, 10.0);
+  EXPECT_EQ(editor_.Set()['A'].entities[0].start.x, 1.0);
+  editor_.Redo();
+  EXPECT_EQ(editor_.Set()['A'].width, 20.0);
+
+  editor_.Cleanup();
+  EXPECT_EQ(ui_.messages.back(), "Character set cleanup completed, \r\n0 entities were removed");
+  EXPECT_EQ(ui_.progressAction, "");  // closed again
+  EXPECT_EQ(ui_.undoCaption, "Undo Cleanup");
+}
+
+TEST_F(EditorHistoryTest, AutoShiftAndSizeOnTheCharacter) {
+  editor_.MutableSettings().general.characterLeftPadding = 1.5;
+  editor_.MutableSettings().general.characterRightPadding = 3;
+  editor_.MutableActiveEntities() = {MakeLine({5, 0}, {9, 21}, 1)};
+  editor_.AutoShift();
+  EXPECT_EQ(editor_.ActiveEntities()[0].start.x, 2.0);
+  EXPECT_EQ(ui_.undoCaption, "Undo Auto Shift");
+  editor_.AutoSize();
+  EXPECT_EQ(editor_.Set()['A'].width, 9.0);
+  EXPECT_EQ(ui_.widthText, "9.0");
+  EXPECT_EQ(ui_.undoCaption, "Undo Auto Size");
+  editor_.AutoSize();  // the same width again: no step
+  EXPECT_EQ(editor_.History().Position(), 3u);
 }
 
 }  // namespace

@@ -66,6 +66,16 @@ class FakeUi : public EditorUi {
   void SetWidthText(const std::string& text) override { widthText = text; }
   void SetToolChecked(const std::string& id, bool on) override { checked[id] = on; }
   void SetRecentFiles(const std::vector<std::string>& paths) override { recentFiles = paths; }
+  void ShowProgress(const std::string& action, int value, int maximum) override {
+    progressAction = action;
+    progressValue = value;
+    progressMaximum = maximum;
+  }
+  void HideProgress() override { progressAction.clear(); }
+
+  std::string progressAction;
+  int progressValue = -1;
+  int progressMaximum = -1;
 };
 
 }  // namespace quillane

@@ -1,0 +1,187 @@
+// The editor's history, Edit menu and set-wide tools: each changes the working list or the set,
+// then records a step when something really changed.
+#include <algorithm>
+
+#include "editor/editor.h"
+#include "editor/set_edits.h"
+#include "geometry/arc_fitting.h"
+#include "geometry/list_edits.h"
+#include "model/clipboard_text.h"
+#include "model/entity_list.h"
+#include "model/numbers.h"
+#include "processing/cleanup.h"
+
+namespace quillane {
+namespace {
+
+// Operation codes that label history steps.
+constexpr int kCutCode = 50;
+constexpr int kDeleteCode = 51;
+constexpr int kPasteCode = 52;
+constexpr int kCleanupCode = 53;
+constexpr int kShearCode = 67;
+constexpr int kScaleCode = 83;
+constexpr int kAutoShiftCode = 85;
+constexpr int kAutoSizeCode = 86;
+
+bool IsBlank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
+}
+
+}  // namespace
+
+bool Editor::ActiveEntitiesChanged() const {
+  return history_.ActiveEntitiesChanged(static_cast<int>(activeTab_), active_);
+}
+
+void Editor::RecordStep(int operationCode) {
+  history_.RecordStep(static_cast<int>(activeTab_), operationCode, currentCharacter_, active_,
+                      set_[static_cast<std::size_t>(currentCharacter_)].width, set_);
+  UpdateButtonStates();
+}
+
+void Editor::EndEdit(int operationCode) {
+  if (ActiveEntitiesChanged()) {
+    RecordStep(operationCode);
+    SetEditFlag();
+  }
+  ui_.RequestRedraw();
+}
+
+void Editor::UpdateButtonStates() {
+  const HistoryButtonStates states = UndoRedoButtonStates(history_);
+  ui_.SetUndoRedo(states.undoCaption, states.undoEnabled, states.redoCaption, states.redoEnabled);
+}
+
+void Editor::Restore(const HistoryStep& step) {
+  if (step.tab == static_cast<int>(Tab::kCharacterEditor)) {
+    currentCharacter_ = step.character;
+    active_ = step.entities;
+    set_[static_cast<std::size_t>(currentCharacter_)].width = step.width;
+    ui_.ShowCurrentCharacter(currentCharacter_);
+    ShowWidth();
+  } else {
+    if (step.set) set_ = *step.set;
+    if (step.tab == static_cast<int>(Tab::kDrawingImport)) active_ = step.entities;
+    if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
+  }
+  UpdateButtonStates();
+  ui_.RequestRedraw();
+}
+
+void Editor::Undo() {
+  if (const std::optional<HistoryStep> step = history_.Undo()) Restore(*step);
+}
+
+void Editor::Redo() {
+  if (const std::optional<HistoryStep> step = history_.Redo()) Restore(*step);
+}
+
+void Editor::Copy() {
+  ui_.SetClipboardText(FormatClipboardText(active_));
+}
+
+void Editor::Cut() {
+  Copy();
+  DeleteSelected(active_);
+  EndEdit(kCutCode);
+}
+
+void Editor::Delete() {
+  DeleteSelected(active_);
+  EndEdit(kDeleteCode);
+}
+
+void Editor::Paste() {
+  const std::string text = ui_.ClipboardText();
+  if (IsBlank(text)) return;
+  DeselectAll(active_);
+  const ClipboardReading reading = ParseClipboardText(text, NextChainNumber(active_));
+  active_.insert(active_.end(), reading.entities.begin(), reading.entities.end());
+  // Text that is not geometry is never silently dropped: say how much of it was left out.
+  if (const std::size_t ignored = reading.IgnoredLines(); ignored > 0)
+    ui_.SetStatusText(StatusPane::kMessage, std::to_string(ignored) +
+                                                (ignored == 1 ? " line" : " lines") +
+                                                " of the clipboard could not be pasted");
+  EndEdit(kPasteCode);
+}
+
+void Editor::FinishSetEdit(int operationCode) {
+  if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
+  RecordStep(operationCode);
+  SetEditFlag();
+  ui_.RequestRedraw();
+}
+
+void Editor::ScaleAll(const std::string& text) {
+  const std::optional<ScaleFactors> factors = ParseScaleText(text);
+  if (!factors) return;
+  quillane::ScaleAll(set_, *factors);
+  FinishSetEdit(kScaleCode);
+}
+
+void Editor::ShearAll(const std::string& text) {
+  std::size_t position = 1;
+  const double amount = ReadNumber(text, position);
+  if (amount == 0.0) return;
+  const ArcFitSettings fitting{static_cast<double>(settings_.general.arcFitTolerance),
+                               static_cast<double>(settings_.general.colinearTolerance)};
+  quillane::ShearAll(set_, amount, fitting);
+  FinishSetEdit(kShearCode);
+}
+
+void Editor::Cleanup() {
+  const CleanupOptions options = CleanupOptionsFrom(settings_);
+  if (activeTab_ != Tab::kCharacterSetEditor) {
+    const CleanupResult result = CleanupCharacter(active_, options);
+    ui_.SetStatusText(StatusPane::kMessage, result.message);
+    for (const std::string& error : result.errors)
+      ui_.ShowMessage(error, MessageButtons::kOk, MessageIcon::kWarning);
+    EndEdit(kCleanupCode);
+    return;
+  }
+  std::size_t removed = 0;
+  for (std::size_t code = 0; code < kCharacterCount; ++code) {
+    ui_.ShowProgress("Cleaning up character set", static_cast<int>(code),
+                     static_cast<int>(kCharacterCount - 1));
+    removed += CleanupCharacter(set_[code].entities, options).removed;
+  }
+  ui_.HideProgress();
+  FinishSetEdit(kCleanupCode);
+  ui_.ShowMessage("Character set cleanup completed, \r\n" +
+                      (removed == 1 ? std::string("1 entity was removed")
+                                    : std::to_string(removed) + " entities were removed"),
+                  MessageButtons::kOk, MessageIcon::kInformation);
+}
+
+void Editor::AutoShift() {
+  const double padding = settings_.general.characterLeftPadding;
+  if (activeTab_ == Tab::kCharacterEditor) {
+    ActiveView().SetViewExtents(AutoShiftCharacter(active_, padding));
+    EndEdit(kAutoShiftCode);
+  } else if (activeTab_ == Tab::kCharacterSetEditor) {
+    AutoShiftAll(set_, padding);
+    FinishSetEdit(kAutoShiftCode);
+  }
+}
+
+void Editor::AutoSize() {
+  const double padding = settings_.general.characterRightPadding;
+  if (activeTab_ == Tab::kCharacterEditor) {
+    Character& slot = set_[static_cast<std::size_t>(currentCharacter_)];
+    const double width = AutoSizeWidth(active_, padding);
+    const bool changed = width != slot.width;
+    slot.width = width;
+    ShowWidth();
+    if (changed) {
+      RecordStep(kAutoSizeCode);
+      SetEditFlag();
+    }
+    ui_.RequestRedraw();
+  } else if (activeTab_ == Tab::kCharacterSetEditor) {
+    AutoSizeAll(set_, padding);
+    FinishSetEdit(kAutoSizeCode);
+  }
+}
+
+}  // namespace quillane
