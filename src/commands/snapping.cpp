@@ -10,9 +10,12 @@ namespace quillane {
 
 double SnapToInterval(double value, double interval) {
   if (!(interval > 0.0) || !std::isfinite(interval)) return value;
+  // Counting whole intervals once, rather than stepping the value and dividing again, keeps a
+  // value that already lies on the grid there: 0.3 on a grid of 0.1 divides to 2.9999...96.
   const double q = std::fabs(value) / interval;
-  if (q - std::trunc(q) > 0.5) value += value >= 0.0 ? interval : -interval;
-  return std::trunc(value / interval) * interval;
+  double count = std::trunc(q);
+  if (q - count > 0.5) count += 1.0;
+  return std::copysign(count * interval, value);
 }
 
 void GridSnap(const GeneralSettings& general, double& x, double& y) {
