@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kNear = 1e-6;
 
-// A few hundredths of a unit per pixel: the aperture is then a tenth of a unit or so, small enough
-// that only the point under test is within reach.
+// A hundredth of a unit per pixel: the aperture is then a tenth of a unit, small enough that only
+// the point under test is within reach.
 constexpr double kFineZoom = 0.01;
 
 struct Expected {
