@@ -24,7 +24,8 @@ class FakeHost : public CommandHost {
   double CharacterWidth() const override { return width; }
   void SetCharacterWidth(double w) override { width = w; }
 
-  bool ActiveEntitiesChanged() override { return entities != lastRecorded; }
+  // As the edit history compares: selected flags do not count.
+  bool ActiveEntitiesChanged() override { return Unselected(entities) != Unselected(lastRecorded); }
   void RecordStep(int code) override {
     steps.emplace_back(code, entities);
     lastRecorded = entities;
@@ -48,6 +49,11 @@ class FakeHost : public CommandHost {
 
   // Sets the world window directly (the viewport keeps its pixel size).
   void SetWindow(float left, float top, float w, float h) { view.SetWindow(left, top, w, h); }
+
+  static EntityList Unselected(EntityList list) {
+    for (Entity& e : list) e.selected = false;
+    return list;
+  }
 
   EntityList entities;
   EntityList lastRecorded;
