@@ -24,6 +24,7 @@
 #include "display/renderer.h"
 #include "model/numbers.h"
 #include "model/version.h"
+#include "shell/char_picker.h"
 #include "shell/text_encoding.h"
 #include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
@@ -221,13 +222,17 @@ QWidget* MainWindow::BuildCharacterEditorPage() {
     if (!updatingCombo_ && index >= 0) editor_->SwitchChar(index);
   });
   // ">" after 255 wraps to 0 and "<" before 0 to 127, as the character set's users expect.
-  connect(next, &QPushButton::clicked, this,
-          [this] { cmbChar_->setCurrentIndex((cmbChar_->currentIndex() + 1) % 256); });
+  connect(next, &QPushButton::clicked, this, [this] {
+    cmbChar_->setCurrentIndex((cmbChar_->currentIndex() + 1) % 256);
+    viewport(0)->setFocus();
+  });
   connect(previous, &QPushButton::clicked, this, [this] {
     const int index = cmbChar_->currentIndex();
     cmbChar_->setCurrentIndex(index <= 0 ? 127 : index - 1);
+    viewport(0)->setFocus();
   });
   connect(txtWidth_, &QLineEdit::editingFinished, this, &MainWindow::CommitWidthText);
+  connect(picker, &QToolButton::clicked, this, [this] { ShowCharacterPicker(); });
   return page;
 }
 
@@ -281,6 +286,20 @@ QWidget* MainWindow::BuildDrawingImportPage() {
   layout->addWidget(frame);
   layout->addWidget(AddViewport(page, Tab::kDrawingImport), 1);
   return page;
+}
+
+QDialog* MainWindow::ShowCharacterPicker() {
+  if (!picker_) {
+    auto* picker = new CharPicker(this);
+    // A pick only switches characters while the Character Editor is shown; the picker stays open.
+    connect(picker, &CharPicker::CharacterPicked, this, [this](int code) {
+      if (editor_->ActiveTab() == Tab::kCharacterEditor) cmbChar_->setCurrentIndex(code);
+    });
+    picker_ = picker;
+  }
+  picker_->show();
+  picker_->raise();
+  return picker_;
 }
 
 void MainWindow::OnTabChanged(int index) {

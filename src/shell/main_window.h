@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressDialog;
+class QDialog;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
@@ -44,6 +45,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   QComboBox* characterCombo() const { return cmbChar_; }
   QLineEdit* widthBox() const { return txtWidth_; }
   QLineEdit* commandLine() const { return txtCMD_; }
+  // The character picker, created on first use.
+  QDialog* ShowCharacterPicker();
 
   // Replace the system's dialogs and viewer (tests answer from a script).
   using MessageHandler =
@@ -107,6 +110,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   QLineEdit* txtShear_ = nullptr;
   QLabel* lblPath_ = nullptr;
   QProgressDialog* progress_ = nullptr;
+  QDialog* picker_ = nullptr;
   bool updatingCombo_ = false;
   MessageHandler messageHandler_;
   FileNameHandler fileNameHandler_;

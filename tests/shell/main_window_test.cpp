@@ -17,10 +17,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <deque>
 
 #include "model/file_io.h"
 #include "model/settings_store.h"
+#include "shell/char_picker.h"
 #include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
 
@@ -278,6 +280,29 @@ TEST_F(MainWindowTest, ReleaseNotesOpenWithTheViewerOrSayWhy) {
   window_->toolBands().Action("miReleaseNotes")->trigger();
   ASSERT_FALSE(opened_.empty());
   EXPECT_TRUE(opened_.back().toLocalFile().endsWith("Release Notes.txt"));
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST_F(MainWindowTest, PickerSwitchesCharactersOnlyOnTheCharacterEditorTab) {
+  QTest::mouseClick(window_->findChild<QToolButton*>("cmdCharPicker"), Qt::LeftButton);
+  auto* picker = window_->findChild<CharPicker*>();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+  auto* cell = qobject_cast<QToolButton*>(picker->Cell(0x42));
+  EXPECT_EQ(cell->text(), "B");
+  EXPECT_EQ(qobject_cast<QToolButton*>(picker->Cell(38))->text(), "&&");
+  QTest::mouseClick(cell, Qt::LeftButton);
+  EXPECT_EQ(window_->editor().CurrentCharacter(), 0x42);
+  EXPECT_TRUE(picker->isVisible());
+
+  ClickTab(1);
+  QTest::mouseClick(qobject_cast<QToolButton*>(picker->Cell(0x43)), Qt::LeftButton);
+  EXPECT_EQ(window_->editor().CurrentCharacter(), 0x42);
 }
 
 }  // namespace
