@@ -49,9 +49,13 @@ struct CullWindow {
 
   bool Touches(const Entity& e) const {
     if (e.IsArc()) {
-      // The whole circle's box: cheaper than the arc's extents and never smaller.
-      const double r = Distance(e.center, e.start);
-      return Touches(e.center.x - r, e.center.y - r, e.center.x + r, e.center.y + r);
+      // The whole circle against the window: cheaper than the arc's extents, never smaller, and
+      // done in squares so a culled arc costs no square root.
+      const double rx = e.start.x - e.center.x;
+      const double ry = e.start.y - e.center.y;
+      const double outX = std::max({minX - e.center.x, 0.0, e.center.x - maxX});
+      const double outY = std::max({minY - e.center.y, 0.0, e.center.y - maxY});
+      return outX * outX + outY * outY <= rx * rx + ry * ry;
     }
     return Touches(std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y),
                    std::max(e.start.x, e.end.x), std::max(e.start.y, e.end.y));
@@ -62,7 +66,7 @@ struct CullWindow {
 // drawn directly on the canvas in between must Flush first so the drawing order is kept.
 class LineRun {
  public:
-  explicit LineRun(Canvas& canvas) : canvas_(canvas) { segments_.reserve(kBatchSegments); }
+  explicit LineRun(Canvas& canvas) : canvas_(canvas), segments_(kBatchSegments) {}
   ~LineRun() { Flush(); }
 
   void Use(Rgb color, int width) {
@@ -71,18 +75,18 @@ class LineRun {
     color_ = color;
     width_ = width;
   }
+  // A plain store into a buffer of fixed size: this runs once per drawn line or chord.
   void Add(Point from, Point to) {
-    segments_.push_back({from, to});
-    if (segments_.size() >= kBatchSegments) Flush();
+    segments_[count_++] = {from, to};
+    if (count_ == kBatchSegments) Flush();
   }
-  std::vector<Segment>& Segments() { return segments_; }
   void Flush() {
-    if (segments_.empty()) return;
+    if (count_ == 0) return;
     // The pen is set on every flush: markers drawn between runs change it.
     canvas_.SetPenColor(color_);
     canvas_.SetPenWidth(width_);
-    canvas_.DrawLines(segments_);
-    segments_.clear();
+    canvas_.DrawLines(std::span<const Segment>(segments_.data(), count_));
+    count_ = 0;
   }
 
  private:
@@ -90,6 +94,7 @@ class LineRun {
   Rgb color_ = 0;
   int width_ = 1;
   std::vector<Segment> segments_;
+  std::size_t count_ = 0;
 };
 
 // Chord step: one degree for every time the radius fits into the visible width, clamped.
@@ -99,43 +104,104 @@ double ChordStep(const View& view, double radius) {
   return std::min(step, kMaxArcStep);
 }
 
+// The direction of the current chord point, advanced by a fixed rotation: one multiply-add per
+// point instead of a sine and a cosine. Over the few hundred steps of one walk the drift stays
+// near 1e-14 of the radius; every walk restarts from exact values.
+// Most arcs of one redraw share a clamped step, so the step's sine and cosine are kept for the
+// next.
+struct StepRotation {
+  double step = 0.0;  // the step's size; the arc's sense gives its sign
+  double cos = 1.0;
+  double sin = 0.0;
+
+  void Use(double newStep) {
+    if (newStep == step) return;
+    step = newStep;
+    cos = std::cos(step);
+    sin = std::sin(step);
+  }
+};
+
+class Rotor {
+ public:
+  Rotor(const StepRotation& rotation, bool clockwise)
+      : stepCos_(rotation.cos), stepSin_(clockwise ? -rotation.sin : rotation.sin) {}
+  void Reset(double cos, double sin) {
+    cos_ = cos;
+    sin_ = sin;
+  }
+  void Advance() {
+    const double c = cos_ * stepCos_ - sin_ * stepSin_;
+    sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+    cos_ = c;
+  }
+  double Cos() const { return cos_; }
+  double Sin() const { return sin_; }
+
+ private:
+  double stepCos_, stepSin_;
+  double cos_ = 1.0, sin_ = 0.0;
+};
+
 // Appends the chords of an arc (or, with xScale ≠ 1, an elliptical arc) in surface coordinates.
 // The angles walk from the start direction to the end direction in the arc's own sense, passing
 // through 0 / 2π when they have to; the step limits bound each walk to a few hundred points, and a
 // direction that is not a number ends the walk at once.
 template <typename Sink>
-void ArcChords(const View& view, const ArcRecord& arc, double radius, double xScale, Sink&& sink) {
+void ArcChords(const View& view, const ArcRecord& arc, double radius, double xScale,
+               StepRotation& rotation, Sink&& sink) {
   const SurfaceMap toSurface(view);
-  const double step = ChordStep(view, radius);
+  const bool clockwise = arc.kind == EntityKind::kArcClockwise;
+  const double stepSize = ChordStep(view, radius);
+  const double step = clockwise ? -stepSize : stepSize;
   const double a0 = PointAngle(arc.center, arc.start);
   const double a1 = PointAngle(arc.center, arc.end);
+  const double rx = radius * xScale;
+  rotation.Use(stepSize);
+  Rotor rotor(rotation, clockwise);
   Point pen = toSurface(arc.start);
-  auto chordTo = [&](double angle) {
-    const Point world{arc.center.x + radius * xScale * std::cos(angle),
-                      arc.center.y + radius * std::sin(angle)};
-    const Point next = toSurface(world);
-    sink(pen, next);
-    pen = next;
+  // The start direction's cosine and sine are the start's offset over the radius; the walks that
+  // restart at 0 or a full turn begin on the +x axis.
+  const double startRadius = Distance(arc.center, arc.start);
+  const double startCos = startRadius > 0.0 ? (arc.start.x - arc.center.x) / startRadius : 1.0;
+  const double startSin = startRadius > 0.0 ? (arc.start.y - arc.center.y) / startRadius : 0.0;
+  // Chords to the points at `from`, from + step, … while `inRange`; the pen may already stand on
+  // the first of them.
+  auto walk = [&](double from, bool skipFirst, auto inRange) {
+    double angle = from;
+    if (skipFirst) {
+      rotor.Reset(startCos, startSin);
+    } else {
+      rotor.Reset(1.0, 0.0);
+    }
+    for (; inRange(angle); angle += step, rotor.Advance()) {
+      if (skipFirst) {
+        skipFirst = false;
+        continue;
+      }
+      const Point next =
+          toSurface({arc.center.x + rx * rotor.Cos(), arc.center.y + radius * rotor.Sin()});
+      sink(pen, next);
+      pen = next;
+    }
   };
-  // The pen already stands on the start; its own angle is skipped.
-  bool first = true;
-  auto walkTo = [&](double angle) {
-    if (!first) chordTo(angle);
-    first = false;
-  };
-  double angle = a0;
-  if (arc.kind == EntityKind::kArcClockwise) {
+  // The pen already stands on the start, so the start's own angle is skipped.
+  if (clockwise) {
+    auto downTo = [](double limit) { return [limit](double a) { return a >= limit; }; };
     if (a0 <= a1) {
-      for (; angle >= 0.0; angle -= step) walkTo(angle);
-      angle = kFullTurn;
+      walk(a0, true, downTo(0.0));
+      walk(kFullTurn, false, downTo(a1));
+    } else {
+      walk(a0, true, downTo(a1));
     }
-    for (; angle >= a1; angle -= step) walkTo(angle);
   } else {
+    auto upTo = [](double limit) { return [limit](double a) { return a <= limit; }; };
     if (a0 >= a1) {
-      for (; angle <= kFullTurn; angle += step) walkTo(angle);
-      angle = 0.0;
+      walk(a0, true, upTo(kFullTurn));
+      walk(0.0, false, upTo(a1));
+    } else {
+      walk(a0, true, upTo(a1));
     }
-    for (; angle <= a1; angle += step) walkTo(angle);
   }
   sink(pen, toSurface(arc.end));
 }
@@ -261,6 +327,7 @@ PlotResult PlotViewport(Canvas& canvas, const View& view, const EntityList& enti
   const ColorSettings& colors = options.colors;
   Point previousEnd = kNoPreviousEnd;
   LineRun run(canvas);
+  StepRotation rotation;
   for (const Entity& e : entities) {
     const bool visible = window.Touches(e);
     if (!options.overviewMode && visible) {
@@ -285,7 +352,7 @@ PlotResult PlotViewport(Canvas& canvas, const View& view, const EntityList& enti
     }
     const ArcRecord arc = ToArcRecord(e);
     if (const auto radius = PlotRadius(arc.radius, kMaxPlotRadius)) {
-      ArcChords(view, arc, *radius, 1.0, [&run](Point a, Point b) { run.Add(a, b); });
+      ArcChords(view, arc, *radius, 1.0, rotation, [&run](Point a, Point b) { run.Add(a, b); });
     }
     if (!options.overviewMode && e.selected) {
       run.Flush();
@@ -301,7 +368,10 @@ void PlotArc(Canvas& canvas, const View& view, const ArcRecord& arc, Rgb color) 
   const auto radius = PlotRadius(arc.radius, kMaxPlotRadius);
   if (!radius) return;
   std::vector<Segment> chords;
-  ArcChords(view, arc, *radius, 1.0, [&chords](Point a, Point b) { chords.push_back({a, b}); });
+  StepRotation rotation;
+  ArcChords(view, arc, *radius, 1.0, rotation, [&chords](Point a, Point b) {
+    chords.push_back({a, b});
+  });
   canvas.SetPenColor(color);
   canvas.DrawLines(chords);
 }
@@ -311,7 +381,10 @@ void PlotEllipseArc(Canvas& canvas, const View& view, const ArcRecord& arc, doub
   const auto radius = PlotRadius(arc.radius, kMaxEllipsePlotRadius);
   if (!radius || !(ratio > 0.0) || !std::isfinite(ratio)) return;
   std::vector<Segment> chords;
-  ArcChords(view, arc, *radius, ratio, [&chords](Point a, Point b) { chords.push_back({a, b}); });
+  StepRotation rotation;
+  ArcChords(view, arc, *radius, ratio, rotation, [&chords](Point a, Point b) {
+    chords.push_back({a, b});
+  });
   canvas.SetPenColor(color);
   canvas.DrawLines(chords);
 }

@@ -114,18 +114,19 @@ bool QPainterCanvas::ClipToDevice(QPointF a, QPointF b, QLineF& out) const {
 }
 
 void QPainterCanvas::DrawLines(std::span<const Segment> lines) {
-  lines_.clear();
-  lines_.reserve(lines.size());
+  // Plain stores into a buffer kept between calls: this runs for every line and chord drawn.
+  if (lines_.size() < lines.size()) lines_.resize(lines.size());
+  std::size_t count = 0;
   for (const Segment& s : lines) {
     const QPointF a = ToPixel(s.start);
     const QPointF b = ToPixel(s.end);
     if (InSafeRange(a) && InSafeRange(b)) {
-      lines_.emplace_back(a, b);
-    } else if (QLineF clipped; ClipToDevice(a, b, clipped)) {
-      lines_.push_back(clipped);
+      lines_[count++] = QLineF(a, b);
+    } else if (ClipToDevice(a, b, lines_[count])) {
+      ++count;
     }
   }
-  if (!lines_.empty()) painter_.drawLines(lines_.data(), static_cast<int>(lines_.size()));
+  if (count > 0) painter_.drawLines(lines_.data(), static_cast<int>(count));
 }
 
 void QPainterCanvas::DrawDots(std::span<const Point> dots) {
