@@ -179,9 +179,10 @@ QWidget* PreferencesDialog::BuildColorsPage() {
     }
   };
   addColumn(kLeftColorColumn, 0);
-  addColumn(kRightColorColumn, 2);
-  grid->setColumnMinimumWidth(2, 0);
-  grid->setColumnStretch(4, 1);
+  // An empty column keeps the right-hand labels clear of the left-hand buttons.
+  grid->setColumnMinimumWidth(2, 16);
+  addColumn(kRightColorColumn, 3);
+  grid->setColumnStretch(5, 1);
   return Page(grid);
 }
 
