@@ -246,7 +246,7 @@ QSlider* PreferencesDialog::AddSlider(const char* name, int GeneralSettings::*se
   slider->setTickInterval(kPreferenceSliderPageStep);
   slider->setMinimumWidth(200);
   readout = new QLabel;
-  readout->setObjectName(QStringLiteral("%1Value").arg(name));
+  readout->setObjectName(QString::fromLatin1(name).replace("sld", "lbl"));
   readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   readout->setMinimumWidth(readout->fontMetrics().horizontalAdvance(QStringLiteral("000")));
   QLabel* shown = readout;

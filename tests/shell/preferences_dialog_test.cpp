@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <deque>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quillane {
@@ -132,7 +134,7 @@ TEST_F(PreferencesDialogTest, OpensShowingTheSettingsInTheirTextForms) {
   EXPECT_EQ(Find<QLineEdit>("txtRightPadding")->text(), "2");
   EXPECT_EQ(Find<QSlider>("sldArcResolution")->value(), 100);
   EXPECT_EQ(Find<QSlider>("sldArcFitTolerance")->value(), 7);
-  EXPECT_EQ(Find<QLabel>("sldArcFitToleranceValue")->text(), "7");
+  EXPECT_EQ(Find<QLabel>("lblArcFitTolerance")->text(), "7");
   EXPECT_EQ(Find<QSlider>("sldColinearTolerance")->value(), 15);
   EXPECT_TRUE(Find<QCheckBox>("chkRemoveZeroLength")->isChecked());
   EXPECT_FALSE(Find<QCheckBox>("chkReChain")->isChecked());
@@ -304,6 +306,27 @@ TEST_F(PreferencesDialogTest, MnemonicsReachThePagesAndTheBoxes) {
   EXPECT_EQ(settings_.general.orthoAngle, 30.0);
 }
 
+TEST_F(PreferencesDialogTest, TabWalksEachPageInReadingOrder) {
+  const std::vector<std::pair<Page, std::vector<const char*>>> pages = {
+      {kDrawingPage,
+       {"txtGridX", "txtGridY", "txtOrtho", "sldArcResolution", "sldArcFitTolerance", "cmdOK"}},
+      {kCleanupPage,
+       {"txtLeftPadding", "txtRightPadding", "chkRemoveZeroLength", "chkReChain",
+        "chkRemoveDuplicate", "chkRemoveColinear", "sldColinearTolerance", "cmdOK"}}};
+  Open();
+  for (const auto& [page, order] : pages) {
+    ShowPage(page);
+    QWidget* first = dialog_->findChild<QWidget*>(order.front());
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    for (std::size_t i = 1; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_NE(QApplication::focusWidget(), nullptr);
+      EXPECT_EQ(QApplication::focusWidget()->objectName(), order[i]) << "after " << order[i - 1];
+    }
+  }
+}
+
 TEST_F(PreferencesDialogTest, SlidersSetTheirToleranceWhileTheyMove) {
   const struct {
     const char* name;
@@ -334,7 +357,7 @@ TEST_F(PreferencesDialogTest, SlidersSetTheirToleranceWhileTheyMove) {
     QTest::keyClick(slider, Qt::Key_End);
     EXPECT_EQ(settings_.general.*c.setting, 100) << c.name;
   }
-  EXPECT_EQ(Find<QLabel>("sldColinearToleranceValue")->text(), "100");
+  EXPECT_EQ(Find<QLabel>("lblColinearTolerance")->text(), "100");
 }
 
 TEST_F(PreferencesDialogTest, EachColourButtonChangesItsOwnColour) {
