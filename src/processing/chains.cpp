@@ -36,51 +36,49 @@ struct Contact {
 // candidates is exactly the one a scan from the top would reach first.
 class FreeEnds {
  public:
-  FreeEnds(const EntityList& list) : list_(list), starts_(kChainTolerance), ends_(kChainTolerance) {
-    starts_.Reserve(list.size());
-    ends_.Reserve(list.size());
+  explicit FreeEnds(const EntityList& list)
+      : list_(list), ends_(kChainTolerance), used_(list.size(), 1) {
+    ends_.Reserve(2 * list.size());
   }
 
+  // Offers an entity; Build must follow the last one.
   void Add(std::size_t index) {
-    starts_.Insert(list_[index].start, static_cast<std::uint32_t>(index));
-    ends_.Insert(list_[index].end, static_cast<std::uint32_t>(index));
+    ends_.Add(list_[index].start, static_cast<std::uint32_t>(index));
+    ends_.Add(list_[index].end, static_cast<std::uint32_t>(index));
+    used_[index] = 0;
   }
-  void Take(std::size_t index) {
-    starts_.Remove(list_[index].start, static_cast<std::uint32_t>(index));
-    ends_.Remove(list_[index].end, static_cast<std::uint32_t>(index));
-  }
+  void Build() { ends_.Build(); }
+  bool IsFree(std::size_t index) const { return !used_[index]; }
+  void Take(std::size_t index) { used_[index] = 1; }
 
   std::optional<Contact> First(Point tail, Point head) const {
     std::optional<Contact> best;
     const auto consider = [&](std::uint32_t id) {
-      if (best && id >= best->index) return;
+      if (used_[id] || (best && id >= best->index)) return;
       const Entity& e = list_[id];
       Contact c{id, Touches(e.start, tail), Touches(e.end, tail), Touches(e.start, head),
                 Touches(e.end, head)};
       if (c.startAtTail || c.endAtTail || c.startAtHead || c.endAtHead) best = c;
     };
-    for (const PointGrid* grid : {&starts_, &ends_}) {
-      grid->ForEachNear(tail, consider);
-      grid->ForEachNear(head, consider);
-    }
+    ends_.ForEachNear(tail, consider);
+    ends_.ForEachNear(head, consider);
     return best;
   }
 
  private:
   const EntityList& list_;
-  PointGrid starts_;
-  PointGrid ends_;
+  PointGrid ends_;  // starts and ends together
+  std::vector<char> used_;
 };
 
 // Grows one stroke from the entity at `seed`, taking touching entities until none is left.
 std::deque<Entity> GrowChain(const EntityList& list, std::size_t seed, std::int32_t chain,
-                             FreeEnds& free, std::vector<char>& taken, std::size_t lo) {
+                             FreeEnds& free) {
   std::deque<Entity> stroke;
   Entity first = list[seed];
   first.chain = chain;
   stroke.push_back(first);
   free.Take(seed);
-  taken[seed - lo] = 1;
   while (const auto contact = free.First(stroke.back().end, stroke.front().start)) {
     const Entity& e = list[contact->index];
     if (contact->startAtTail) {
@@ -94,7 +92,6 @@ std::deque<Entity> GrowChain(const EntityList& list, std::size_t seed, std::int3
     }
     (contact->startAtTail || contact->endAtTail ? stroke.back() : stroke.front()).chain = chain;
     free.Take(contact->index);
-    taken[contact->index - lo] = 1;
   }
   return stroke;
 }
@@ -103,16 +100,16 @@ ReChainResult SortIntoChains(EntityList& list, std::size_t lo, std::size_t hi) {
   const std::size_t count = hi - lo + 1;
   // Taken marks live beside the list rather than in the selected flags, so entities that arrive
   // selected are sorted like the rest instead of being left out (and overwritten) on write-back.
-  std::vector<char> taken(count, 0);
   FreeEnds free(list);
   for (std::size_t i = lo; i <= hi; ++i) free.Add(i);
+  free.Build();
 
   EntityList sorted;
   sorted.reserve(count);
   std::int32_t chain = 1;
   for (std::size_t next = lo; next <= hi; ++next) {
-    if (taken[next - lo]) continue;
-    const std::deque<Entity> stroke = GrowChain(list, next, chain++, free, taken, lo);
+    if (!free.IsFree(next)) continue;
+    const std::deque<Entity> stroke = GrowChain(list, next, chain++, free);
     sorted.insert(sorted.end(), stroke.begin(), stroke.end());
   }
   // Entities of a stroke touch within the chain tolerance; closing the gaps exactly lets later
@@ -209,6 +206,7 @@ std::size_t SelectChain(EntityList& list, std::ptrdiff_t position, bool select) 
   FreeEnds free(list);
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].selected != select) free.Add(i);
+  free.Build();
   std::size_t set = 1;
   while (const auto contact = free.First(tail, head)) {
     Entity& e = list[contact->index];

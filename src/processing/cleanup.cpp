@@ -50,20 +50,28 @@ std::vector<char> MarkRemovals(const EntityList& list, const CleanupOptions& opt
   if (!options.removeDuplicateObjects) return marked;
   PointGrid lineStarts(kCoincidence);
   PointGrid arcCircles(kCoincidence, true);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Entity& e = list[i];
+    const auto id = static_cast<std::uint32_t>(i);
+    if (e.IsArc()) {
+      arcCircles.Add(e.center.x, e.center.y, ToArcRecord(e).radius, id);
+    } else {
+      lineStarts.Add(e.start, id);
+    }
+  }
+  lineStarts.Build();
+  arcCircles.Build();
   for (std::size_t j = 0; j < list.size(); ++j) {
+    if (marked[j]) continue;
     const Entity& later = list[j];
-    const auto id = static_cast<std::uint32_t>(j);
     const auto repeats = [&](std::uint32_t i) {
       if (!marked[j] && i < j && IsDuplicate(list[i], later)) marked[j] = 1;
     };
     if (later.IsArc()) {
-      const double radius = ToArcRecord(later).radius;
-      arcCircles.ForEachNear(later.center.x, later.center.y, radius, repeats);
-      arcCircles.Insert(later.center.x, later.center.y, radius, id);
+      arcCircles.ForEachNear(later.center.x, later.center.y, ToArcRecord(later).radius, repeats);
     } else {
       lineStarts.ForEachNear(later.start, repeats);
       lineStarts.ForEachNear(later.end, repeats);
-      lineStarts.Insert(later.start, id);
     }
   }
   return marked;

@@ -4,30 +4,30 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "model/entity.h"
 
 namespace quillane {
 
-// Holds ids at points of up to three coordinates (the third is free for a radius). A query returns
-// a superset of the ids whose every coordinate is within the tolerance of the query's; callers
-// still run their own exact test, so the grid only prunes and never decides. Points with a
-// non-finite coordinate are not stored and queries at them find nothing: their distances are NaN
-// or infinite and no tolerance test can pass.
+// Filled once (Add, then Build) and queried many times. Holds ids at points of up to three
+// coordinates (the third is free for a radius). A query returns a superset of the ids whose every
+// coordinate is within the tolerance of the query's; callers run their own exact test and skip ids
+// they have used up, so the grid only prunes and never decides. Points with a non-finite
+// coordinate are not stored and queries at them find nothing: their distances are NaN or infinite
+// and no tolerance test can pass.
 class PointGrid {
  public:
   explicit PointGrid(double tolerance, bool useThird = false);
 
-  void Reserve(std::size_t count);
-  void Insert(Point p, std::uint32_t id) { Insert(p.x, p.y, 0.0, id); }
-  void Insert(double x, double y, double z, std::uint32_t id);
-  // Removes one stored (id, point) pair; the point must be the one it was inserted with.
-  void Remove(Point p, std::uint32_t id);
+  void Reserve(std::size_t count) { pending_.reserve(count); }
+  void Add(Point p, std::uint32_t id) { Add(p.x, p.y, 0.0, id); }
+  void Add(double x, double y, double z, std::uint32_t id);
+  // Sorts the points into their cells; call after the last Add and before the first query.
+  void Build();
 
   // Calls visit(id) for every id stored in the cells a point within the tolerance could occupy.
-  // An id may be visited more than once when it was inserted at several points.
+  // An id is visited once for each of its points that lies in those cells.
   template <class Visit>
   void ForEachNear(Point p, Visit&& visit) const {
     ForEachNear(p.x, p.y, 0.0, visit);
@@ -39,9 +39,8 @@ class PointGrid {
     for (std::int64_t cx = range.lo[0]; cx <= range.hi[0]; ++cx)
       for (std::int64_t cy = range.lo[1]; cy <= range.hi[1]; ++cy)
         for (std::int64_t cz = range.lo[2]; cz <= range.hi[2]; ++cz) {
-          const auto found = cells_.find(Key{cx, cy, cz});
-          if (found == cells_.end()) continue;
-          for (const std::uint32_t id : found->second) visit(id);
+          const Span span = Find(Key{cx, cy, cz});
+          for (std::uint32_t k = span.begin; k < span.end; ++k) visit(entries_[k].id);
         }
   }
 
@@ -49,23 +48,38 @@ class PointGrid {
   struct Key {
     std::int64_t x, y, z;
     friend bool operator==(const Key&, const Key&) = default;
+    friend auto operator<=>(const Key&, const Key&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
+  struct Entry {
+    Key key;
+    std::uint32_t id;
+  };
+  // One occupied cell of the open-addressing table: its key's hash and its run of entries.
+  struct Slot {
+    std::uint64_t hash = 0;
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;  // begin == end marks an empty slot
+  };
+  struct Span {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
   };
   struct CellRange {
     std::int64_t lo[3];
     std::int64_t hi[3];
   };
 
-  bool CellOf(double x, double y, double z, Key& key) const;
-  bool QueryRange(double x, double y, double z, CellRange& range) const;
+  static std::uint64_t Hash(const Key& key);
   std::int64_t CellCoordinate(double v) const;
+  bool QueryRange(double x, double y, double z, CellRange& range) const;
+  Span Find(const Key& key) const;
 
   double reach_;     // how far around a query point is searched; larger than the tolerance
   double cellSize_;  // cell edge
   bool useThird_;
-  std::unordered_map<Key, std::vector<std::uint32_t>, KeyHash> cells_;
+  std::vector<Entry> pending_;  // added, not yet built
+  std::vector<Entry> entries_;  // sorted by cell
+  std::vector<Slot> slots_;     // a power of two in size, at most half full
 };
 
 }  // namespace quillane
