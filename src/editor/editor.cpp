@@ -2,6 +2,7 @@
 #include "editor/editor.h"
 
 #include "display/set_sample.h"
+#include "editor/editor_host.h"
 #include "geometry/list_queries.h"
 #include "model/entity_list.h"
 #include "model/numbers.h"
@@ -34,7 +35,17 @@ std::string CharacterComboItem(int code) {
 }
 
 Editor::Editor(EditorUi& ui, Settings settings, std::string programFolder)
-    : ui_(ui), settings_(std::move(settings)), programFolder_(std::move(programFolder)) {}
+    : ui_(ui),
+      settings_(std::move(settings)),
+      programFolder_(std::move(programFolder)),
+      host_(std::make_unique<EditorCommandHost>(*this)),
+      engine_(std::make_unique<CommandEngine>(*host_)) {}
+
+Editor::~Editor() = default;
+
+void Editor::ExecuteTool(const std::string& toolId) {
+  engine_->ExecuteTool(toolId);
+}
 
 std::string Editor::Title() const {
   return VersionTitle() + " - " + (currentFile_.empty() ? std::string("Untitled") : currentFile_);
@@ -68,7 +79,7 @@ void Editor::Start() {
   CenterView(view, 0.0, 0.0);
   ui_.RequestRedraw();
   ShowSnapStates();
-  ui_.SetPrompt("", false);
+  engine_->SetCommand("");
 }
 
 bool Editor::QueryClose() {
@@ -165,6 +176,7 @@ void Editor::ZoomCharacter() {
 
 void Editor::Apply(const ViewResult& result) {
   if (result.statusMessage) ui_.SetStatusText(StatusPane::kMessage, *result.statusMessage);
+  if (result.cursor != ViewCursor::kUnchanged) ui_.SetCursor(result.cursor);
   if (!result.warning.empty())
     ui_.ShowMessage(result.warning, MessageButtons::kOk, MessageIcon::kWarning);
   if (result.redraw) ui_.RequestRedraw();

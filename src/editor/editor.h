@@ -6,8 +6,10 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "commands/command_engine.h"
 #include "display/view.h"
 #include "editor/editor_ui.h"
 #include "model/character_set.h"
@@ -27,6 +29,9 @@ std::string CharacterComboItem(int code);
 class Editor {
  public:
   Editor(EditorUi& ui, Settings settings, std::string programFolder);
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
 
   // ---- State ----
   const CharacterSet& Set() const { return set_; }
@@ -78,10 +83,11 @@ class Editor {
   // A click on a menu item, toolbar tool or status pane: the tool's own action, then the command
   // engine. Recent-file entries ("RF" + position) only open their file.
   void DispatchTool(const std::string& toolId);
-  // Starts the command the identifier names; until the command engine arrives it only remembers
-  // the identifier.
-  void ExecuteTool(const std::string& toolId) { lastExecutedTool_ = toolId; }
-  const std::string& LastExecutedTool() const { return lastExecutedTool_; }
+  // Starts the command the identifier names (on the Character Editor tab).
+  void ExecuteTool(const std::string& toolId);
+  // The engine that runs commands, previews and the viewports' pointer and key events.
+  CommandEngine& Commands() { return *engine_; }
+  CommandHost& Host() { return *host_; }
 
   // ---- Views of the active viewport ----
   void ZoomExtents();
@@ -100,8 +106,9 @@ class Editor {
   void AddRecentFile(const std::string& path);
   void RemoveRecentFile(const std::string& path);
 
-  // ---- Status panes ----
+  // ---- Status panes and the width box ----
   void ShowSnapStates();
+  void ShowWidth();
 
   // ---- History: every edit of the working list ends with EndEdit ----
   bool ActiveEntitiesChanged() const;
@@ -133,7 +140,6 @@ class Editor {
   bool WriteTo(const std::string& path, bool reportFailure);
   void AfterWrite(const std::string& path);
   void ShowRecentFiles();
-  void ShowWidth();
   void ResetHistory();
   void FitActiveView();
   void Restore(const HistoryStep& step);
@@ -155,7 +161,8 @@ class Editor {
   std::array<View, kTabCount> views_;
   ViewToolState viewTools_;
   EditHistory history_;
-  std::string lastExecutedTool_;
+  std::unique_ptr<CommandHost> host_;
+  std::unique_ptr<CommandEngine> engine_;
 };
 
 }  // namespace quillane

@@ -1,6 +1,7 @@
 // Tool dispatch: each identifier's own action, looked up in a table, then the command engine.
 #include <charconv>
 
+#include "commands/selection.h"
 #include "editor/editor.h"
 
 namespace quillane {
@@ -31,6 +32,7 @@ const std::map<std::string, Editor::Action, std::less<>>& Editor::ToolActions() 
     both({"miEditCopy", "tlEditCopy"}, [](Editor& e) { e.Copy(); });
     both({"miEditPaste", "tlEditPaste"}, [](Editor& e) { e.Paste(); });
     both({"miEditDelete", "tlEditDelete"}, [](Editor& e) { e.Delete(); });
+    both({"miEditSelectAll", "tlEditSelectAll"}, [](Editor& e) { SelectAll(e.Host()); });
     both({"miToolsCleanup", "tlToolsCleanup"}, [](Editor& e) { e.Cleanup(); });
     both({"miToolsAutoShift", "tlToolsAutoShift"}, [](Editor& e) { e.AutoShift(); });
     both({"miToolsAutoSize", "tlToolsAutoSize"}, [](Editor& e) { e.AutoSize(); });

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <optional>
+
 #include <string>
 #include <vector>
+#include "commands/overlay.h"
+#include "display/view.h"
 
 namespace quillane {
 
@@ -33,6 +36,14 @@ class EditorUi {
   // frame in its place.
   virtual void SetPrompt(const std::string& prompt, bool commandRunning) = 0;
   virtual void SetEntityInfo(InfoField field, const std::string& text) = 0;
+  // "Delta" for a line, "Radius" for an arc.
+  virtual void SetDeltaCaption(const std::string& caption) = 0;
+  // The active viewport's pointer shape.
+  virtual void SetCursor(ViewCursor cursor) = 0;
+  // The active viewport's transient overlay, replacing the last one.
+  virtual void SetOverlay(Overlay overlay) = 0;
+  // Redraw once, shortly (a tenth of a second) after a pan ends.
+  virtual void StartViewRefreshTimer() = 0;
   virtual void SetUndoRedo(const std::string& undoCaption, bool undoEnabled,
                            const std::string& redoCaption, bool redoEnabled) = 0;
   virtual void SetTitle(const std::string& title) = 0;

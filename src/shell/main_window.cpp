@@ -15,6 +15,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -144,6 +145,10 @@ MainWindow::MainWindow(SettingsStore& store, DataFolders folders, QString progra
   });
   connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::OnTabChanged);
   setCentralWidget(tabs_);
+  // Esc anywhere in the window ends the running command, whatever has the focus.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { editor_->Commands().EscapePressed(); });
 
   messageHandler_ = [this](const QString& text, MessageButtons buttons, MessageIcon icon) {
     return AskWithQt(this, text, buttons, icon);
@@ -160,7 +165,17 @@ MainWindow::MainWindow(SettingsStore& store, DataFolders folders, QString progra
   urlOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // Widgets report focus changes and edits while Qt tears them down, after the editor they talk
+  // to is gone; so the editor's widgets and windows go first, deaf to everything.
+  bands_ = nullptr;
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+  delete preferences_;
+  delete picker_;
+  delete progress_;
+  delete tabs_;
+  tabs_ = nullptr;
+}
 
 ViewportWidget* MainWindow::AddViewport(QWidget* page, Tab tab) {
   auto* viewport = new ViewportWidget(page);
@@ -170,6 +185,8 @@ ViewportWidget* MainWindow::AddViewport(QWidget* page, Tab tab) {
       &editor_->ActiveEntities(),
       MakeRenderOptions(editor_->CurrentSettings(), tab != Tab::kCharacterEditor, 0.0));
   viewports_[static_cast<std::size_t>(tab)] = viewport;
+  viewport->setMouseTracking(true);  // moves without a button drive the previews
+  viewport->installEventFilter(this);
   return viewport;
 }
 
@@ -210,6 +227,13 @@ QWidget* MainWindow::BuildCharacterEditorPage() {
 
   txtCMD_ = new QLineEdit(page);
   txtCMD_->setObjectName("txtCMD");
+  txtCMD_->installEventFilter(this);
+  // The command line stands out from the character frame it replaces.
+  QFont commandFont = txtCMD_->font();
+  commandFont.setBold(true);
+  commandFont.setPointSizeF(11.25);
+  txtCMD_->setFont(commandFont);
+  txtCMD_->setStyleSheet("QLineEdit#txtCMD { background: #E0E0E0; }");
 
   characterBar_ = new QStackedWidget(page);
   characterBar_->addWidget(frame);
@@ -338,6 +362,7 @@ void MainWindow::SetStatusText(StatusPane pane, const std::string& text) {
 
 void MainWindow::SetPrompt(const std::string& prompt, bool commandRunning) {
   txtCMD_->setText(QString::fromStdString(prompt));
+  txtCMD_->setReadOnly(prompt.empty());
   characterBar_->setCurrentIndex(commandRunning ? 1 : 0);
 }
 

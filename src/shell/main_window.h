@@ -11,6 +11,7 @@
 #include "model/settings_folders.h"
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QProgressDialog;
@@ -73,11 +74,17 @@ class MainWindow : public QMainWindow, public EditorUi {
   void SetWidthText(const std::string& text) override;
   void SetToolChecked(const std::string& toolId, bool checked) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
+  void SetDeltaCaption(const std::string& caption) override;
+  void SetCursor(ViewCursor cursor) override;
+  void SetOverlay(Overlay overlay) override;
+  void StartViewRefreshTimer() override;
   void ShowProgress(const std::string& action, int value, int maximum) override;
   void HideProgress() override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Mouse, wheel and keys of the viewports, and the command line's keys, go to the editor.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* BuildCharacterEditorPage();
@@ -85,6 +92,9 @@ class MainWindow : public QMainWindow, public EditorUi {
   QWidget* BuildDrawingImportPage();
   ViewportWidget* AddViewport(QWidget* page, Tab tab);
   void OnTool(const std::string& toolId);
+  bool ViewportEvent(int index, QEvent* event);
+  bool CommandLineKey(QKeyEvent* event);
+  void ShowPreferences();
   void OnTabChanged(int index);
   void CommitWidthText();
   void ExportShortcuts();
@@ -111,6 +121,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   QLabel* lblPath_ = nullptr;
   QProgressDialog* progress_ = nullptr;
   QDialog* picker_ = nullptr;
+  QDialog* preferences_ = nullptr;
+  class QTimer* viewRefresh_ = nullptr;
   bool updatingCombo_ = false;
   MessageHandler messageHandler_;
   FileNameHandler fileNameHandler_;

@@ -9,6 +9,7 @@
 #include "model/file_io.h"
 #include "model/settings.h"
 #include "shell/main_window.h"
+#include "shell/preferences_dialog.h"
 #include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
 
@@ -59,6 +60,7 @@ void MainWindow::OnTool(const std::string& toolId) {
   if (toolId == "miExportShortcuts") return ExportShortcuts();
   if (toolId == "miImportShortcuts") return ImportShortcuts();
   if (toolId == "miResetToolbars") return ResetToolbars();
+  if (toolId == "miPreferences") return ShowPreferences();
   if (toolId == "miQuillaneHelp") {
     OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",
                 programFolder_ + "/Manuals/index.html"},
@@ -70,6 +72,22 @@ void MainWindow::OnTool(const std::string& toolId) {
     return;
   }
   editor_->DispatchTool(toolId);
+}
+
+void MainWindow::ShowPreferences() {
+  if (!preferences_) {
+    preferences_ = new PreferencesDialog(
+        editor_->MutableSettings(),
+        [this] {
+          editor_->ShowSnapStates();
+          bands_->SetChecked("miGridOn", editor_->CurrentSettings().general.gridOn);
+          RequestRedraw();
+        },
+        this);
+  }
+  preferences_->show();
+  preferences_->raise();
+  preferences_->activateWindow();
 }
 
 void MainWindow::ExportShortcuts() {

@@ -130,6 +130,7 @@ void ToolBandBar::Build() {
           auto* field = new QLineEdit(bar);
           field->setObjectName(QString::fromStdString(tool.id));
           field->setReadOnly(tool.id != "tlEInfoDelta");
+          if (tool.id == "tlEInfoDelta") field->installEventFilter(window_);
           field->setMaximumWidth(130);
           field->setToolTip(QString::fromStdString(tool.description));
           bar->addWidget(label);

@@ -153,7 +153,8 @@ TEST_F(EditorTest, StatusPaneClicksToggleTheirSettings) {
   editor_.DispatchTool("miGridOn");
   EXPECT_FALSE(ui_.checked["miGridOn"]);
   editor_.DispatchTool("tlDrawLine");
-  EXPECT_EQ(editor_.LastExecutedTool(), "tlDrawLine");
+  EXPECT_EQ(editor_.Commands().State().lastToolId, "tlDrawLine");
+  EXPECT_EQ(ui_.prompt, " Line start point:  ");
 }
 
 TEST_F(EditorTest, CloseWithChangesAsksAndCancelKeepsEverything) {

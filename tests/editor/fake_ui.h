@@ -39,6 +39,10 @@ class FakeUi : public EditorUi {
     commandRunning = running;
   }
   void SetEntityInfo(InfoField field, const std::string& text) override { info[field] = text; }
+  void SetDeltaCaption(const std::string& caption) override { deltaCaption = caption; }
+  void SetCursor(ViewCursor c) override { cursor = c; }
+  void SetOverlay(Overlay o) override { overlay = std::move(o); }
+  void StartViewRefreshTimer() override { ++refreshTimers; }
   void SetUndoRedo(const std::string& undo, bool, const std::string& redo, bool) override {
     undoCaption = undo;
     redoCaption = redo;
@@ -73,6 +77,10 @@ class FakeUi : public EditorUi {
   }
   void HideProgress() override { progressAction.clear(); }
 
+  std::string deltaCaption;
+  ViewCursor cursor = ViewCursor::kDefault;
+  Overlay overlay;
+  int refreshTimers = 0;
   std::string progressAction;
   int progressValue = -1;
   int progressMaximum = -1;

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cmath>
 #include <deque>
 
 #include "model/file_io.h"
@@ -303,6 +306,88 @@ TEST_F(MainWindowTest, PickerSwitchesCharactersOnlyOnTheCharacterEditorTab) {
   ClickTab(1);
   QTest::mouseClick(qobject_cast<QToolButton*>(picker->Cell(0x43)), Qt::LeftButton);
   EXPECT_EQ(window_->editor().CurrentCharacter(), 0x42);
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+// Where a world point lies on a viewport, from its current view (never a fixed pixel).
+QPoint PixelOfWorld(ViewportWidget* viewport, Point world) {
+  const Point pixel = WorldToPixel(viewport->view(), world);
+  return QPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
+}
+
+TEST_F(MainWindowTest, DrawsARectangleWithRealClicks) {
+  ViewportWidget* viewport = window_->viewport(0);
+  window_->toolBands().Action("tlDrawRectangle")->trigger();
+  EXPECT_EQ(window_->commandLine()->text(), " First corner:  ");
+  EXPECT_TRUE(window_->commandLine()->isVisible());
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, PixelOfWorld(viewport, {0, 0}));
+  QTest::mouseMove(viewport, PixelOfWorld(viewport, {4, 2}));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, PixelOfWorld(viewport, {4, 2}));
+  const EntityList& list = window_->editor().ActiveEntities();
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].start, (Point{0, 0}));
+  EXPECT_EQ(list[2].start, (Point{4, 2}));
+  EXPECT_FALSE(window_->commandLine()->isVisible());
+  EXPECT_EQ(window_->toolBands().Action("miEditUndo")->text(), "Undo Rectangle");
+}
+
+TEST_F(MainWindowTest, TypedLineInTheCommandLineAndEscEndsIt) {
+  window_->toolBands().Action("miDrawLine")->trigger();
+  QLineEdit* line = window_->commandLine();
+  line->setFocus();
+  QTest::keyClicks(line, "1,1");
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::keyClicks(line, "a90");
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::keyClicks(line, "l5");
+  QTest::keyClick(line, Qt::Key_Return);
+  QTest::keyClick(line, Qt::Key_Backspace);  // cannot eat the prompt
+  EXPECT_TRUE(line->text().startsWith(" Line end point"));
+  QTest::keyClick(window_.get(), Qt::Key_Escape);
+  const EntityList& list = window_->editor().ActiveEntities();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_NEAR(list[0].end.x, 1.0, 1e-6);
+  EXPECT_NEAR(list[0].end.y, 6.0, 1e-6);
+  EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(MainWindowTest, WindowSelectionRightDragPanAndTheWKey) {
+  ViewportWidget* viewport = window_->viewport(0);
+  window_->editor().MutableActiveEntities() = {MakeLine({1, 1}, {3, 1}, 1),
+                                               MakeLine({1, 4}, {3, 4}, 2)};
+  // An enclosing window around the first line only.
+  QTest::mousePress(viewport, Qt::LeftButton, {}, PixelOfWorld(viewport, {0.5, 0.5}));
+  QTest::mouseMove(viewport, PixelOfWorld(viewport, {3.5, 1.5}));
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, PixelOfWorld(viewport, {3.5, 1.5}));
+  const EntityList& list = window_->editor().ActiveEntities();
+  EXPECT_TRUE(list[0].selected);
+  EXPECT_FALSE(list[1].selected);
+  EXPECT_EQ(Pane("sbarMsg"), "1 Entity selected");
+
+  // A right drag of 50 pixels pans: the world point under the press follows the pointer.
+  const QPoint from = PixelOfWorld(viewport, {0, 0});
+  const QPoint to = from + QPoint(50, 0);
+  QTest::mousePress(viewport, Qt::RightButton, {}, from);
+  QTest::mouseMove(viewport, to);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), viewport->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  QTest::mouseRelease(viewport, Qt::RightButton, {}, to);
+  EXPECT_NEAR(PixelOfWorld(viewport, {0, 0}).x(), to.x(), 1.0);
+
+  // W sets the width from the pointer.
+  QTest::mouseMove(viewport, PixelOfWorld(viewport, {7.25, 3}));
+  QMouseEvent hover(QEvent::MouseMove, QPointF(PixelOfWorld(viewport, {7.25, 3})),
+                    viewport->mapToGlobal(QPointF(PixelOfWorld(viewport, {7.25, 3}))), Qt::NoButton,
+                    Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &hover);
+  QTest::keyClick(viewport, Qt::Key_W);
+  EXPECT_NEAR(window_->editor().Set()['A'].width, 7.25, 0.02);
 }
 
 }  // namespace
