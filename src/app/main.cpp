@@ -15,6 +15,10 @@ int main(int argc, char** argv) {
   quillane::MainWindow window(store, quillane::UserDataFolders(),
                               QCoreApplication::applicationDirPath());
   window.Start();
+  // A character file named on the command line opens at once, as from File > Open.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1)
+    window.editor().OpenCharacterFile(QFile::encodeName(arguments.at(1)).toStdString());
   const int status = QApplication::exec();
   store.Sync();
   return status;
