@@ -15,21 +15,24 @@ bool IsAxisParallel(const Entity& e) {
 }
 
 // Merges b into a when they continue each other; b is left collapsed for the sweep to remove.
+// Every test is written as "merge only when below": a coordinate that is not a number (or a
+// distance that overflows) then never merges, where "reject when at least" would merge it and
+// leave a piece that can never collapse.
 bool TryMerge(Entity& a, Entity& b, double tolerance) {
-  if (Distance(a.end, b.start) >= kCoincidence) return false;
+  if (!(Distance(a.end, b.start) < kCoincidence)) return false;
   if (!a.IsArc() && !b.IsArc()) {
     const double detour =
         Distance(a.start, a.end) + Distance(b.start, b.end) - Distance(a.start, b.end);
     // Axis-parallel lines only merge with each other: a drawn horizontal must not be tilted by a
     // neighbour that is off by a hair.
-    if (std::fabs(detour) >= tolerance || IsAxisParallel(a) != IsAxisParallel(b)) return false;
+    if (!(std::fabs(detour) < tolerance) || IsAxisParallel(a) != IsAxisParallel(b)) return false;
     a.end = b.end;
     b.start = b.end;
     return true;
   }
   if (a.IsArc() && b.IsArc() && a.kind == b.kind) {
-    if (ArcSweep(a) + ArcSweep(b) > kFullTurn) return false;
-    if (Distance(a.center, b.center) >= tolerance) return false;
+    if (!(ArcSweep(a) + ArcSweep(b) <= kFullTurn)) return false;
+    if (!(Distance(a.center, b.center) < tolerance)) return false;
     a.end = b.end;
     b.start = b.end;
     b.center = b.end;
