@@ -16,7 +16,7 @@ namespace quillane {
 namespace {
 
 // The code lets support tell this failure apart from the program's other warnings.
-constexpr const char* kReChainFailure = "Chain sorting stopped (code QCS-17); the order is kept. ";
+constexpr const char* kReChainFailure = "Chain sorting stopped; the order of the entities is kept. ";
 
 bool Touches(Point a, Point b) {
   return Distance(a, b) < kChainTolerance;
