@@ -1,0 +1,83 @@
+// quillane-cli script: the examples of the repository and malformed scripts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "model/file_io.h"
+
+namespace quillane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class ScriptCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("quillane-script-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Example(const std::string& name) const {
+    return std::string(QUILLANE_SOURCE_DIR) + "/examples/" + name;
+  }
+  int Run(std::vector<std::string> words) {
+    std::ostringstream out, err;
+    const int status = RunCli(words, out, err);
+    out_ = out.str();
+    err_ = err.str();
+    return status;
+  }
+  std::string LineOf(const std::string& file, const std::string& prefix) {
+    const std::string bytes = *ReadWholeFile(file);
+    const auto at = bytes.find(prefix);
+    return at == std::string::npos ? "" : bytes.substr(at, bytes.find('\r', at) - at);
+  }
+
+  fs::path folder_;
+  std::string out_, err_;
+};
+
+TEST_F(ScriptCommandTest, TheExamplesDrawAnAAndDeleteItsBar) {
+  ASSERT_EQ(Run({"script", Example("draw_a.qscript"), "--save", Path("a.chr")}), kExitOk) << err_;
+  EXPECT_THAT(out_, HasSubstr("prompt: Line start point:  \n"));
+  EXPECT_THAT(out_, HasSubstr("prompt: Line end point ([l]ength, [a]ngle):  \n"));
+  EXPECT_EQ(LineOf(Path("a.chr"), "NCHR_41"), "NCHR_41 10.000; S0,0 L5,21 L10,0; S2,8 L8,8");
+
+  ASSERT_EQ(Run({"script", Example("select_delete.qscript"), "--open", Path("a.chr"), "--save",
+                 Path("b.chr")}),
+            kExitOk)
+      << err_;
+  EXPECT_THAT(out_, HasSubstr("message: Element Index  3\n"));
+  EXPECT_EQ(LineOf(Path("b.chr"), "NCHR_41"), "NCHR_41 10.000; S0,0 L5,21 L10,0");
+}
+
+TEST_F(ScriptCommandTest, MalformedLinesStopWithTheirNumber) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"tool tlDrawLine\nfrobnicate\n", ":2: unknown action 'frobnicate'"},
+      {"click 1\n", ":1: 'click' takes 2 to 3 arguments"},
+      {"click 1 x\n", ":1: 'x' is not a number"},
+      {"# comment\n\nkey Q\n", ":3: unknown key 'Q'"},
+      {"type 1,2\n", ":1: nothing is waiting for typed input"},
+      {"char 300\n", ":1: a character code is a whole number from 0 to 255"},
+  };
+  for (const Case& c : cases) {
+    WriteFileAtomically(Path("bad.qscript"), c.script);
+    EXPECT_EQ(Run({"script", Path("bad.qscript")}), kExitFailure) << c.script;
+    EXPECT_THAT(err_, HasSubstr(c.error)) << c.script;
+  }
+  EXPECT_EQ(Run({"script", Path("missing.qscript")}), kExitFailure);
+  EXPECT_EQ(Run({"script"}), kExitUsage);
+}
+
+}  // namespace
+}  // namespace quillane::cli
