@@ -99,11 +99,13 @@ double Number(const std::string& word) {
 
 class ScriptRunner {
  public:
-  ScriptRunner(Editor& editor, TranscriptUi& ui) : editor_(editor), ui_(ui) {}
+  ScriptRunner(Editor& editor, TranscriptUi& ui, std::ostream& out)
+      : editor_(editor), ui_(ui), out_(out) {}
 
   void Run(const std::string& line) {
     const auto first = line.find_first_not_of(" \t");
     if (first == std::string::npos || line[first] == '#') return;
+    out_ << "> " << line.substr(first) << "\n";  // the transcript shows what was done
     const std::vector<std::string> words = Words(line);
     const std::string& action = words[0];
     if (action == "type") {
@@ -221,6 +223,7 @@ class ScriptRunner {
 
   Editor& editor_;
   TranscriptUi& ui_;
+  std::ostream& out_;
 };
 
 int RunScript(CliContext& context) {
@@ -258,7 +261,7 @@ int RunScript(CliContext& context) {
   }
   editor.ZoomCharacter();
 
-  ScriptRunner runner(editor, ui);
+  ScriptRunner runner(editor, ui, context.out);
   std::istringstream lines(*text);
   int number = 0;
   for (std::string line; std::getline(lines, line);) {
