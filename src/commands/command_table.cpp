@@ -16,6 +16,11 @@ CommandFactory Pending(Preparation preparation = nullptr) {
   return [preparation] { return MakePendingCommand(preparation); };
 }
 
+// The factory of a command that serves both arc directions.
+CommandFactory Kinded(std::unique_ptr<Command> (*make)(EntityKind), EntityKind kind) {
+  return [make, kind] { return make(kind); };
+}
+
 // An immediate tool whose action comes later: its tools are known but do nothing yet.
 CommandEntry Immediate(int code, std::string_view toolbarId, std::string_view menuId) {
   return CommandEntry{code, toolbarId, menuId, {}, {}};
@@ -29,12 +34,13 @@ CommandTable StandardCommandTable() {
       Entry(11, "tlDrawLinePerp", "miDrawLinePerp", Pending()),
       Entry(12, "tlDrawLineTan", "miDrawLineTan", Pending()),
       Entry(13, "tlDrawRectangle", "miDrawRectangle", MakeRectangleCommand),
-      Entry(14, "tlDrawCircle", "miDrawCircle", Pending()),
+      Entry(14, "tlDrawCircle", "miDrawCircle", MakeCircleCommand),
       Entry(15, "tlDrawCircle3Pt", "miDrawCircle3Pt", Pending()),
       Entry(16, "tlDrawEllipse", "miDrawEllipse", Pending()),
-      Entry(17, "tlDrawArcCW", "miDrawArcCW", Pending()),
+      Entry(17, "tlDrawArcCW", "miDrawArcCW", Kinded(MakeArcCommand, EntityKind::kArcClockwise)),
       Entry(18, "tlDrawArcCW3Pt", "miDrawArcCW3Pt", Pending()),
-      Entry(19, "tlDrawArcCCW", "miDrawArcCCW", Pending()),
+      Entry(19, "tlDrawArcCCW", "miDrawArcCCW",
+            Kinded(MakeArcCommand, EntityKind::kArcCounterClockwise)),
       Entry(20, "tlDrawArcCCW3Pt", "miDrawArcCCW3Pt", Pending()),
       Entry(22, "tlDrawSketch", "miDrawSketch", Pending()),
       Immediate(23, "tlDrawArcFit", "miDrawArcFit"),

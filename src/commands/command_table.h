@@ -52,6 +52,16 @@ const CommandEntry* FindCommandEntry(const CommandTable& table, std::string_view
 std::unique_ptr<Command> MakeLineCommand();
 std::unique_ptr<Command> MakeRectangleCommand();
 std::unique_ptr<Command> MakeSelectChainCommand();
+std::unique_ptr<Command> MakeLinePerpendicularCommand();
+std::unique_ptr<Command> MakeLineTangentCommand();
+std::unique_ptr<Command> MakeCircleCommand();
+std::unique_ptr<Command> MakeCircle3PointCommand();
+std::unique_ptr<Command> MakeCircleTangentTangentRadiusCommand();
+// Arc CW (kind 2) and Arc CCW (kind 3) share their steps; so do their three-point forms.
+std::unique_ptr<Command> MakeArcCommand(EntityKind kind);
+std::unique_ptr<Command> MakeArc3PointCommand(EntityKind kind);
+std::unique_ptr<Command> MakeEllipseFromCenterCommand();
+std::unique_ptr<Command> MakeEllipseFromCornerCommand();
 
 // Stands in for a command whose steps are not written yet: it runs the command's preparation
 // (so its refusal already shows) and then declines to start.
