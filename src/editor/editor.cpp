@@ -96,8 +96,13 @@ void Editor::LoadActive(int code) {
   active_ = set_[static_cast<std::size_t>(code & 0xFF)].entities;
 }
 
+void Editor::EndRunningCommand() {
+  if (engine_->State().commandActive) engine_->EndCommand();
+}
+
 void Editor::SwitchChar(int code) {
   if (!started_ || code < 0 || code >= static_cast<int>(kCharacterCount)) return;
+  EndRunningCommand();
   if (activeTab_ == Tab::kCharacterEditor) {
     if (code != currentCharacter_) {
       DeselectAll(active_);
@@ -132,6 +137,7 @@ void Editor::BuildSetSample() {
 
 void Editor::SwitchTab(Tab tab) {
   if (!started_) return;
+  EndRunningCommand();
   if (tab != activeTab_) {
     // Out of the working list, as the tab that is being left owns it.
     if (activeTab_ == Tab::kCharacterEditor) {

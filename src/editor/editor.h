@@ -140,6 +140,9 @@ class Editor {
   bool WriteTo(const std::string& path, bool reportFailure);
   void AfterWrite(const std::string& path);
   void ShowRecentFiles();
+  // A command's picks and points name positions in the working list; before the list is replaced
+  // (another character, tab, file or history step) the running command ends.
+  void EndRunningCommand();
   void ResetHistory();
   void FitActiveView();
   void Restore(const HistoryStep& step);

@@ -70,10 +70,12 @@ void Editor::Restore(const HistoryStep& step) {
 }
 
 void Editor::Undo() {
+  EndRunningCommand();
   if (const std::optional<HistoryStep> step = history_.Undo()) Restore(*step);
 }
 
 void Editor::Redo() {
+  EndRunningCommand();
   if (const std::optional<HistoryStep> step = history_.Redo()) Restore(*step);
 }
 

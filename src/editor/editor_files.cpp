@@ -42,6 +42,7 @@ bool Editor::ConfirmDiscard() {
 
 void Editor::New() {
   if (!ConfirmDiscard()) return;
+  EndRunningCommand();
   ClearSet();
   CenterView(ActiveView(), 0.0, 0.0);
   ui_.RequestRedraw();
@@ -75,6 +76,7 @@ void Editor::OpenCharacterFile(const std::string& path) {
                     MessageButtons::kOk, MessageIcon::kWarning);
     return;
   }
+  EndRunningCommand();
   SetBuild build = BuildCharacterSet(read.definitions);
   if (!build.warnings.empty()) {
     std::string text;

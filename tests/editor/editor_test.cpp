@@ -349,3 +349,21 @@ TEST_F(EditorHistoryTest, AutoShiftAndSizeOnTheCharacter) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST_F(EditorTest, ARunningCommandEndsBeforeTheWorkingListIsReplaced) {
+  editor_.DispatchTool("tlDrawLine");
+  ASSERT_TRUE(editor_.Commands().State().commandActive);
+  editor_.SwitchChar(66);
+  EXPECT_FALSE(editor_.Commands().State().commandActive);
+  EXPECT_FALSE(ui_.commandRunning);
+
+  editor_.DispatchTool("tlDrawRectangle");
+  editor_.SwitchTab(Tab::kDrawingImport);
+  EXPECT_FALSE(editor_.Commands().State().commandActive);
+}
+
+}  // namespace
+}  // namespace quillane
