@@ -28,6 +28,12 @@ class DrawTest : public ::testing::Test {
     for (const char* line : lines) TypeLine(engine, line);
   }
 
+  // Erases an ignored entry down to the prompt, as the user would before typing again.
+  void EraseTyped() {
+    while (engine.CommandLineKey(LineKey::kBackspace, "").passed) {
+    }
+  }
+
   // Moves the pointer to p, keeps what the preview drew, then clicks at p.
   Overlay PreviewThenClick(Point p, int shift = 0) {
     engine.MouseMove(At(host, p, 0, shift));
