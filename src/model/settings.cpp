@@ -94,7 +94,14 @@ void ForEachColorKey(Colors& c, Visit&& visit) {
 template <typename Reader>
 auto ReadOrDefault(const SettingsStore& store, std::string_view section, std::string_view key,
                    std::string_view defaultText, Reader reader) {
-  if (auto value = reader(store.ReadText(section, key, defaultText))) return *value;
+  const std::string stored = store.ReadText(section, key, defaultText);
+  // A stored value without a single digit was damaged, not written by the program: the key's
+  // default serves better than the 0 it would read as (a grid of 0, a black background).
+  const bool colour = section == kColorsSection && stored.find("&H") != std::string::npos;
+  const char* digits = colour ? "0123456789ABCDEFabcdef" : "0123456789";
+  const std::size_t from = colour ? stored.find("&H") + 2 : 0;
+  if (stored.find_first_of(digits, from) != std::string::npos)
+    if (auto value = reader(stored)) return *value;
   return *reader(defaultText);
 }
 

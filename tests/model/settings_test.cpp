@@ -217,7 +217,7 @@ TEST(SettingsLoadTest, HandWrittenPaddingIsUsedAsIsButStoredAsWholeNumber) {
 TEST(SettingsLoadTest, OddStoredTextFallsBackOrReadsAsTheTypeSays) {
   MemorySettingsStore store;
   store.Write("General", "Grid On", "0");
-  store.Write("General", "Grid X", "junk");                    // no number: 0
+  store.Write("General", "Grid X", "junk");                    // no number: default
   store.Write("General", "Arc Resolution", "-45.8");           // absolute integer part
   store.Write("General", "Colinear Tolerance", "1e999");       // reads "1"
   store.Write("General", "Arc Fit Tolerance", "99999999999");  // does not fit: default
@@ -225,7 +225,7 @@ TEST(SettingsLoadTest, OddStoredTextFallsBackOrReadsAsTheTypeSays) {
   store.Write("Colors", "Text Color", "&H1FFFFFFFF");  // does not fit: default
   const Settings settings = LoadSettings(store);
   EXPECT_FALSE(settings.general.gridOn);
-  EXPECT_EQ(settings.general.gridX, 0.0);
+  EXPECT_EQ(settings.general.gridX, 1.0);
   EXPECT_EQ(settings.general.arcResolution, 45);
   EXPECT_EQ(settings.general.colinearTolerance, 1);
   EXPECT_EQ(settings.general.arcFitTolerance, 10);

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <deque>
 
+#include "model/character_file.h"
 #include "model/file_io.h"
 #include "model/settings_store.h"
 #include "shell/char_picker.h"
@@ -388,6 +389,54 @@ TEST_F(MainWindowTest, WindowSelectionRightDragPanAndTheWKey) {
   QApplication::sendEvent(viewport, &hover);
   QTest::keyClick(viewport, Qt::Key_W);
   EXPECT_NEAR(window_->editor().Set()['A'].width, 7.25, 0.02);
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST_F(MainWindowTest, OpenAsksToSaveAndCancellingSaveAsCancelsTheOpen) {
+  CharacterSet set;
+  set['A'] = {7, {MakeLine({0, 0}, {1, 1}, 1)}};
+  ASSERT_TRUE(WriteCharacterFile(Path("other.chr"), set));
+  window_->editor().MutableActiveEntities().push_back(MakeLine({0, 0}, {3, 3}, 1));
+  window_->editor().SetEditFlag();
+
+  answers_ = {MessageAnswer::kYes};  // save first: the set is untitled, so Save As asks
+  window_->toolBands().Action("miOpenProject")->trigger();
+  EXPECT_EQ(dialogTitles_, (std::vector<std::string>{"Save Quillane Character Set"}));
+  EXPECT_TRUE(window_->windowTitle().endsWith(" - Untitled"));
+  EXPECT_EQ(window_->editor().ActiveEntities()[0].end.x, 3.0);
+
+  answers_ = {MessageAnswer::kNo};
+  fileNames_ = {Path("other.chr")};
+  window_->toolBands().Action("tlFileOpen")->trigger();
+  EXPECT_EQ(dialogTitles_.back(), "Open Quillane Character Set");
+  EXPECT_TRUE(window_->windowTitle().endsWith("other.chr"));
+  EXPECT_EQ(window_->widthBox()->text(), "7.0");
+  EXPECT_EQ(window_->toolBands().Menu("tlbRecentFiles")->actions().front()->text().toStdString(),
+            Path("other.chr"));
+}
+
+TEST(MainWindowStartTest, DamagedSettingsAndLayoutFilesStartWithDefaults) {
+  QTemporaryDir home;
+  MemorySettingsStore store;
+  store.Write("General", "Grid X", "banana");
+  store.Write("General", "Grid On", "99999999999999999999999");
+  store.Write("Colors", "Background Color", "&HZZ");
+  store.Write("Startup", "Init", "0");
+  const DataFolders folders = DataFoldersUnder(home.path().toStdString());
+  ASSERT_TRUE(EnsureDataFolders(folders));
+  WriteFileAtomically(UserLayoutPath(folders),
+                      std::string("\x00\xff[WINDOW STATE]\r\nState = !!", 28));
+  MainWindow window(store, folders, home.path());
+  window.Start();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  EXPECT_EQ(window.editor().CurrentSettings().colors.background, Settings{}.colors.background);
+  EXPECT_TRUE(window.toolBands().Toolbar("tlbDraw")->isVisible());
+  EXPECT_EQ(window.toolBands().Action("miEditCopy")->shortcut(), QKeySequence("Ctrl+C"));
 }
 
 }  // namespace
