@@ -1,0 +1,122 @@
+// Ellipse shapes and their chords; the walk follows the kernel's arc chords, with x stretched.
+#include "commands/ellipse.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "commands/command_engine.h"
+#include "geometry/tolerances.h"
+#include "model/entity_list.h"
+
+namespace quillane {
+namespace {
+
+// Resolution 100 would ask for no deviation at all; the kernel's chord-height clamps apply.
+constexpr double kResolutionScale = 1000.0;
+constexpr int kFullResolution = 100;
+
+EllipseShape WholeEllipse(Point center, double ry, double ratio) {
+  const Point top{center.x, center.y + ry};
+  return {ArcRecord{top, top, center, ry, EntityKind::kArcClockwise}, ratio};
+}
+
+// The angle step whose chord strays `height` from a circle of radius r. Tiny ellipses, whose
+// radius is not much larger than the height, would get a step near a full turn and collapse to
+// a line or two; a quarter turn keeps at least a diamond.
+double ChordStep(double r, double height) {
+  const double step = std::fabs(2.0 * ArcCos((r - height) / r));
+  // So large a radius that (r − height)/r rounds to 1: no step at all, only the closing chord.
+  if (!(step > 0.0)) return std::numeric_limits<double>::infinity();
+  return std::min(step, kQuarterTurn);
+}
+
+class EllipseWriter {
+ public:
+  EllipseWriter(EntityList& list, const EllipseShape& shape, double ry)
+      : list_(list),
+        center_(shape.arc.center),
+        rx_(ry * shape.ratio),
+        ry_(ry),
+        current_(shape.arc.start),
+        chain_(NextChainNumber(list)) {}
+
+  void EmitAngle(double t) {
+    EmitPoint({center_.x + rx_ * std::cos(t), center_.y + ry_ * std::sin(t)});
+  }
+
+  void EmitPoint(Point next) {
+    Entity chord = MakeLine(current_, next, chain_);
+    chord.kind = EntityKind::kSegmentLine;
+    list_.push_back(chord);
+    current_ = next;
+    ++count_;
+  }
+
+  Point current() const { return current_; }
+  std::size_t count() const { return count_; }
+
+ private:
+  EntityList& list_;
+  Point center_;
+  double rx_;
+  double ry_;
+  Point current_;
+  std::int32_t chain_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace
+
+std::optional<EllipseShape> EllipseFromCenter(Point center, Point corner) {
+  const double dx = corner.x - center.x;
+  const double dy = corner.y - center.y;
+  if (!(std::fabs(dx) > 0.0) || !(std::fabs(dy) > 0.0)) return std::nullopt;
+  return WholeEllipse(center, std::fabs(dy), dx / dy);
+}
+
+std::optional<EllipseShape> EllipseFromCorners(Point c1, Point c2) {
+  const double ry = std::fabs(c2.y - c1.y) / 2.0;
+  if (!(std::fabs(c2.x - c1.x) > 0.0) || !(ry > 0.0)) return std::nullopt;
+  const Point middle{(c1.x + c2.x) / 2.0, (c1.y + c2.y) / 2.0};
+  return WholeEllipse(middle, ry, (c2.x - c1.x) / (c2.y - c1.y));
+}
+
+double EllipseChordHeight(int arcResolution) {
+  return std::clamp((kFullResolution - arcResolution) / kResolutionScale, kMinChordHeight,
+                    kMaxChordHeight);
+}
+
+std::size_t AppendEllipseChords(EntityList& list, const EllipseShape& shape, double chordHeight) {
+  const ArcRecord& arc = shape.arc;
+  const double a1 = PointAngle(arc.center, arc.start);
+  const double a2 = PointAngle(arc.center, arc.end);
+  const double r = arc.radius == 0.0 ? kZeroRadiusStandIn : arc.radius;
+  // The step follows the y semi-axis alone, whatever the stretch in x.
+  const double step = ChordStep(r, chordHeight);
+  EllipseWriter writer(list, shape, r);
+  if (arc.kind == EntityKind::kArcClockwise) {
+    double t = a1 - step;
+    if (a1 <= a2) {  // the walk passes the 0 direction on its way down
+      for (; t >= 0.0; t -= step) writer.EmitAngle(t);
+      t += kFullTurn;
+    }
+    for (; t >= a2; t -= step) writer.EmitAngle(t);
+  } else {
+    double t = a1 + step;
+    if (a1 >= a2) {  // the walk passes the 0 direction on its way up
+      for (; t <= kFullTurn; t += step) writer.EmitAngle(t);
+      t -= kFullTurn;
+    }
+    for (; t <= a2; t += step) writer.EmitAngle(t);
+  }
+  if (Distance(writer.current(), arc.end) > kChordEndGap) writer.EmitPoint(arc.end);
+  return writer.count();
+}
+
+void EllipseToLines(CommandEngine& engine, const EllipseShape& shape) {
+  AppendEllipseChords(engine.Entities(), shape, EllipseChordHeight(engine.General().arcResolution));
+  if (engine.General().markCenterPoints) engine.MarkCenter(shape.arc.center);
+}
+
+}  // namespace quillane
