@@ -31,8 +31,8 @@ CommandEntry Immediate(int code, std::string_view toolbarId, std::string_view me
 CommandTable StandardCommandTable() {
   return {
       Entry(10, "tlDrawLine", "miDrawLine", MakeLineCommand),
-      Entry(11, "tlDrawLinePerp", "miDrawLinePerp", Pending()),
-      Entry(12, "tlDrawLineTan", "miDrawLineTan", Pending()),
+      Entry(11, "tlDrawLinePerp", "miDrawLinePerp", MakeLinePerpendicularCommand),
+      Entry(12, "tlDrawLineTan", "miDrawLineTan", MakeLineTangentCommand),
       Entry(13, "tlDrawRectangle", "miDrawRectangle", MakeRectangleCommand),
       Entry(14, "tlDrawCircle", "miDrawCircle", MakeCircleCommand),
       Entry(15, "tlDrawCircle3Pt", "miDrawCircle3Pt", MakeCircle3PointCommand),
