@@ -46,7 +46,7 @@ CommandTable StandardCommandTable() {
             Kinded(MakeArc3PointCommand, EntityKind::kArcCounterClockwise)),
       Entry(22, "tlDrawSketch", "miDrawSketch", Pending()),
       Immediate(23, "tlDrawArcFit", "miDrawArcFit"),
-      Entry(24, "tlDrawCircleTTR", "miDrawCircleTTR", Pending()),
+      Entry(24, "tlDrawCircleTTR", "miDrawCircleTTR", MakeCircleTangentTangentRadiusCommand),
       Entry(25, "tlDrawEllipseFromCorner", "miDrawEllipseFromCorner", MakeEllipseFromCornerCommand),
       Entry(54, "tlToolsChainStart", "miToolsChainStart", Pending()),
       Entry(55, "tlEditSelectChain", "miEditSelectChain", MakeSelectChainCommand),
