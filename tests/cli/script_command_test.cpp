@@ -57,6 +57,12 @@ TEST_F(ScriptCommandTest, TheExamplesDrawAnAAndDeleteItsBar) {
   EXPECT_EQ(LineOf(Path("b.chr"), "NCHR_41"), "NCHR_41 10.000; S0,0 L5,21 L10,0");
 }
 
+TEST_F(ScriptCommandTest, TheCircleExampleDrawsAnO) {
+  ASSERT_EQ(Run({"script", Example("draw_o.qscript"), "--save", Path("o.chr")}), kExitOk) << err_;
+  EXPECT_THAT(out_, HasSubstr("[r]adius"));
+  EXPECT_EQ(LineOf(Path("o.chr"), "NCHR_4F"), "NCHR_4F 10.000; S10,10.5 AC10,10.5 5,10.5");
+}
+
 TEST_F(ScriptCommandTest, MalformedLinesStopWithTheirNumber) {
   struct Case {
     const char* script;
