@@ -32,29 +32,19 @@ class Arc3PointCommand : public Command {
   explicit Arc3PointCommand(EntityKind kind) : kind_(kind) {}
 
   std::string Prompt(const CommandEngine& engine) const override {
-    switch (engine.State().commandStep) {
-      case 0:
-        return MarkPrompt(engine, " First point on arc ");
-      case 1:
-        return MarkPrompt(engine, " Second point on arc ");
-      default:
-        return MarkPrompt(engine, " Third point on arc or [r]adius ");
-    }
+    return StepMarkPrompt(engine, {" First point on arc ", " Second point on arc ",
+                                   " Third point on arc or [r]adius "});
   }
 
   void OnPoint(CommandEngine& engine, const PointInput& input) override {
     CommandState& s = engine.MutableState();
     if (s.commandStep == 0) {
-      s.commandPoints = {input.snapped};
-      s.commandStep = 1;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, input.snapped);
       return;
     }
     if (s.commandStep == 1) {
       // Kept even when it equals the first point: the third point still decides the arc.
-      s.commandPoints.push_back(WithOrtho(input, s.commandPoints[0], engine.General().orthoAngle));
-      s.commandStep = 2;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, WithOrtho(input, s.commandPoints[0], engine.General().orthoAngle));
       return;
     }
     const std::optional<Entity> arc = ThirdPointArc(engine, input);

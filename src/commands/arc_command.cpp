@@ -15,30 +15,19 @@ class ArcCommand : public Command {
   explicit ArcCommand(EntityKind kind) : kind_(kind) {}
 
   std::string Prompt(const CommandEngine& engine) const override {
-    switch (engine.State().commandStep) {
-      case 0:
-        return MarkPrompt(engine, " Arc center point ");
-      case 1:
-        return MarkPrompt(engine, " Arc start point ");
-      default:
-        return MarkPrompt(engine, " Arc end point ");
-    }
+    return StepMarkPrompt(engine, {" Arc center point ", " Arc start point ", " Arc end point "});
   }
 
   void OnPoint(CommandEngine& engine, const PointInput& input) override {
     CommandState& s = engine.MutableState();
     if (s.commandStep == 0) {
-      s.commandPoints = {input.snapped};
-      s.commandStep = 1;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, input.snapped);
       return;
     }
     const Point p = StepPoint(engine, input);
     if (s.commandStep == 1) {
       if (p == s.commandPoints.front()) return;  // a start on the centre gives no radius
-      s.commandPoints.push_back(p);
-      s.commandStep = 2;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, p);
       return;
     }
     FinishRoundShape(engine, ArcTowards(engine, p));

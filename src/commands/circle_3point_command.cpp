@@ -28,30 +28,20 @@ Entity CircleThroughThree(Point p1, Point p2, Point p3) {
 class Circle3PointCommand : public Command {
  public:
   std::string Prompt(const CommandEngine& engine) const override {
-    switch (engine.State().commandStep) {
-      case 0:
-        return MarkPrompt(engine, " First point on circle ");
-      case 1:
-        return MarkPrompt(engine, " Second point on circle ");
-      default:
-        return MarkPrompt(engine, " Third point on circle ");
-    }
+    return StepMarkPrompt(
+        engine, {" First point on circle ", " Second point on circle ", " Third point on circle "});
   }
 
   void OnPoint(CommandEngine& engine, const PointInput& input) override {
     CommandState& s = engine.MutableState();
     if (s.commandStep == 0) {
-      s.commandPoints = {input.snapped};
-      s.commandStep = 1;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, input.snapped);
       return;
     }
     const Point p = StepPoint(engine, input);
     if (s.commandStep == 1) {
       if (p == s.commandPoints.front()) return;
-      s.commandPoints.push_back(p);
-      s.commandStep = 2;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, p);
       return;
     }
     FinishRoundShape(engine, CircleThroughThree(s.commandPoints[0], s.commandPoints[1], p));

@@ -2,6 +2,7 @@
 // preview of a round shape, and the finish that adds it, marks its centre and ends the command.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,14 @@ class CommandEngine;
 
 // The prompt text followed by the [m]ark center trailer.
 std::string MarkPrompt(const CommandEngine& engine, std::string_view text);
+
+// The prompt of the current step, one text per step (the last serves any later step), followed by
+// the [m]ark center trailer.
+std::string StepMarkPrompt(const CommandEngine& engine, std::initializer_list<const char*> texts);
+
+// Takes `point` for the current step (the first point starts the list), counts the step and shows
+// the next prompt.
+void AcceptStepPoint(CommandEngine& engine, Point point);
 
 // Flips "Mark Center Points" when the word is M; answers whether it did.
 bool MarkOption(CommandEngine& engine, std::string_view word);
