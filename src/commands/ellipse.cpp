@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "commands/command_engine.h"
+#include "geometry/arc_fitting.h"
 #include "geometry/tolerances.h"
 #include "model/entity_list.h"
 
@@ -95,21 +96,7 @@ std::size_t AppendEllipseChords(EntityList& list, const EllipseShape& shape, dou
   // The step follows the y semi-axis alone, whatever the stretch in x.
   const double step = ChordStep(r, chordHeight);
   EllipseWriter writer(list, shape, r);
-  if (arc.kind == EntityKind::kArcClockwise) {
-    double t = a1 - step;
-    if (a1 <= a2) {  // the walk passes the 0 direction on its way down
-      for (; t >= 0.0; t -= step) writer.EmitAngle(t);
-      t += kFullTurn;
-    }
-    for (; t >= a2; t -= step) writer.EmitAngle(t);
-  } else {
-    double t = a1 + step;
-    if (a1 >= a2) {  // the walk passes the 0 direction on its way up
-      for (; t <= kFullTurn; t += step) writer.EmitAngle(t);
-      t -= kFullTurn;
-    }
-    for (; t <= a2; t += step) writer.EmitAngle(t);
-  }
+  ForEachArcStep(a1, a2, arc.kind, step, [&writer](double t) { writer.EmitAngle(t); });
   if (Distance(writer.current(), arc.end) > kChordEndGap) writer.EmitPoint(arc.end);
   return writer.count();
 }

@@ -54,6 +54,25 @@ class ChordWriter {
 
 }  // namespace
 
+void ForEachArcStep(double from, double to, EntityKind kind, double step,
+                    const std::function<void(double)>& emit) {
+  if (kind == EntityKind::kArcClockwise) {
+    double theta = from - step;
+    if (from <= to) {  // the arc passes the 0 direction on its way down
+      for (; theta >= 0.0; theta -= step) emit(theta);
+      theta += kFullTurn;
+    }
+    for (; theta >= to; theta -= step) emit(theta);
+  } else {
+    double theta = from + step;
+    if (from >= to) {  // the arc passes the 0 direction on its way up
+      for (; theta <= kFullTurn; theta += step) emit(theta);
+      theta -= kFullTurn;
+    }
+    for (; theta <= to; theta += step) emit(theta);
+  }
+}
+
 std::size_t ArcToSegments(EntityList& list, const ArcRecord& record, double chordHeight) {
   const double t = std::clamp(chordHeight, kMinChordHeight, kMaxChordHeight);
   // A negative radius only means "the long way" to CenterFromRadius; chords need the size.
@@ -68,21 +87,7 @@ std::size_t ArcToSegments(EntityList& list, const ArcRecord& record, double chor
   const double a = PointAngle(record.center, record.start);
   const double b = PointAngle(record.center, record.end);
   ChordWriter writer(list, record, r);
-  if (record.kind == EntityKind::kArcClockwise) {
-    double theta = a - step;
-    if (a <= b) {  // the arc passes the 0 direction on its way down
-      for (; theta >= 0.0; theta -= step) writer.EmitAngle(theta);
-      theta += kFullTurn;
-    }
-    for (; theta >= b; theta -= step) writer.EmitAngle(theta);
-  } else {
-    double theta = a + step;
-    if (a >= b) {  // the arc passes the 0 direction on its way up
-      for (; theta <= kFullTurn; theta += step) writer.EmitAngle(theta);
-      theta -= kFullTurn;
-    }
-    for (; theta <= b; theta += step) writer.EmitAngle(theta);
-  }
+  ForEachArcStep(a, b, record.kind, step, [&writer](double theta) { writer.EmitAngle(theta); });
   if (Distance(writer.current(), record.end) > kChordEndGap) writer.EmitPoint(record.end);
   return writer.count();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 #include "geometry/primitives.h"
@@ -16,6 +17,13 @@ struct ArcFitSettings {
   double arcFitTolerance = kDefaultArcFitSetting;      // thousandths of a drawing unit
   double colinearTolerance = kDefaultColinearSetting;  // ten-thousandths of a drawing unit
 };
+
+// Calls `emit` with every angle a chord walk of `step` radians visits going from angle `from` to
+// angle `to` in the arc's sense (kind 2 clockwise, anything else counter-clockwise), passing the 0
+// direction when the arc does; neither end angle itself is visited. Chords of circles and
+// ellipses are written with it.
+void ForEachArcStep(double from, double to, EntityKind kind, double step,
+                    const std::function<void(double)>& emit);
 
 // Appends chords of the arc (kind 2 clockwise, anything else counter-clockwise) to the end of
 // the list: kind 0, not selected, centre (0, 0), all under one new chain number. The chord height
