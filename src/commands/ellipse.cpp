@@ -32,41 +32,6 @@ double ChordStep(double r, double height) {
   return std::min(step, kQuarterTurn);
 }
 
-class EllipseWriter {
- public:
-  EllipseWriter(EntityList& list, const EllipseShape& shape, double ry)
-      : list_(list),
-        center_(shape.arc.center),
-        rx_(ry * shape.ratio),
-        ry_(ry),
-        current_(shape.arc.start),
-        chain_(NextChainNumber(list)) {}
-
-  void EmitAngle(double t) {
-    EmitPoint({center_.x + rx_ * std::cos(t), center_.y + ry_ * std::sin(t)});
-  }
-
-  void EmitPoint(Point next) {
-    Entity chord = MakeLine(current_, next, chain_);
-    chord.kind = EntityKind::kSegmentLine;
-    list_.push_back(chord);
-    current_ = next;
-    ++count_;
-  }
-
-  Point current() const { return current_; }
-  std::size_t count() const { return count_; }
-
- private:
-  EntityList& list_;
-  Point center_;
-  double rx_;
-  double ry_;
-  Point current_;
-  std::int32_t chain_;
-  std::size_t count_ = 0;
-};
-
 }  // namespace
 
 std::optional<EllipseShape> EllipseFromCenter(Point center, Point corner) {
@@ -95,10 +60,11 @@ std::size_t AppendEllipseChords(EntityList& list, const EllipseShape& shape, dou
   const double r = arc.radius == 0.0 ? kZeroRadiusStandIn : arc.radius;
   // The step follows the y semi-axis alone, whatever the stretch in x.
   const double step = ChordStep(r, chordHeight);
-  EllipseWriter writer(list, shape, r);
-  ForEachArcStep(a1, a2, arc.kind, step, [&writer](double t) { writer.EmitAngle(t); });
-  if (Distance(writer.current(), arc.end) > kChordEndGap) writer.EmitPoint(arc.end);
-  return writer.count();
+  const Point center = arc.center;
+  const double rx = r * shape.ratio;
+  return AppendChordWalk(list, arc.start, arc.end, a1, a2, arc.kind, step, [=](double t) {
+    return Point{center.x + rx * std::cos(t), center.y + r * std::sin(t)};
+  });
 }
 
 void EllipseToLines(CommandEngine& engine, const EllipseShape& shape) {

@@ -20,57 +20,37 @@ EntityKind Opposite(EntityKind kind) {
                                            : EntityKind::kArcClockwise;
 }
 
-// Walks the angles of the chord points and appends each chord.
-class ChordWriter {
- public:
-  ChordWriter(EntityList& list, const ArcRecord& record, double radius)
-      : list_(list),
-        center_(record.center),
-        radius_(radius),
-        current_(record.start),
-        chain_(NextChainNumber(list)) {}
-
-  void EmitAngle(double angle) { EmitPoint(PolarPoint(center_, radius_, angle)); }
-
-  void EmitPoint(Point next) {
-    Entity chord = MakeLine(current_, next, chain_);
-    chord.kind = EntityKind::kSegmentLine;
-    list_.push_back(chord);
-    current_ = next;
-    ++count_;
-  }
-
-  Point current() const { return current_; }
-  std::size_t count() const { return count_; }
-
- private:
-  EntityList& list_;
-  Point center_;
-  double radius_;
-  Point current_;
-  std::int32_t chain_;
-  std::size_t count_ = 0;
-};
-
 }  // namespace
 
-void ForEachArcStep(double from, double to, EntityKind kind, double step,
-                    const std::function<void(double)>& emit) {
+std::size_t AppendChordWalk(EntityList& list, Point start, Point end, double from, double to,
+                            EntityKind kind, double step,
+                            const std::function<Point(double)>& pointAt) {
+  const std::int32_t chain = NextChainNumber(list);
+  const std::size_t before = list.size();
+  Point current = start;
+  auto chordTo = [&](Point next) {
+    Entity chord = MakeLine(current, next, chain);
+    chord.kind = EntityKind::kSegmentLine;
+    list.push_back(chord);
+    current = next;
+  };
   if (kind == EntityKind::kArcClockwise) {
     double theta = from - step;
     if (from <= to) {  // the arc passes the 0 direction on its way down
-      for (; theta >= 0.0; theta -= step) emit(theta);
+      for (; theta >= 0.0; theta -= step) chordTo(pointAt(theta));
       theta += kFullTurn;
     }
-    for (; theta >= to; theta -= step) emit(theta);
+    for (; theta >= to; theta -= step) chordTo(pointAt(theta));
   } else {
     double theta = from + step;
     if (from >= to) {  // the arc passes the 0 direction on its way up
-      for (; theta <= kFullTurn; theta += step) emit(theta);
+      for (; theta <= kFullTurn; theta += step) chordTo(pointAt(theta));
       theta -= kFullTurn;
     }
-    for (; theta <= to; theta += step) emit(theta);
+    for (; theta <= to; theta += step) chordTo(pointAt(theta));
   }
+  if (Distance(current, end) > kChordEndGap) chordTo(end);
+  return list.size() - before;
 }
 
 std::size_t ArcToSegments(EntityList& list, const ArcRecord& record, double chordHeight) {
@@ -86,10 +66,9 @@ std::size_t ArcToSegments(EntityList& list, const ArcRecord& record, double chor
 
   const double a = PointAngle(record.center, record.start);
   const double b = PointAngle(record.center, record.end);
-  ChordWriter writer(list, record, r);
-  ForEachArcStep(a, b, record.kind, step, [&writer](double theta) { writer.EmitAngle(theta); });
-  if (Distance(writer.current(), record.end) > kChordEndGap) writer.EmitPoint(record.end);
-  return writer.count();
+  const Point center = record.center;
+  return AppendChordWalk(list, record.start, record.end, a, b, record.kind, step,
+                         [center, r](double angle) { return PolarPoint(center, r, angle); });
 }
 
 std::optional<ArcRecord> ArcContinuing(Point p, const ArcRecord& record) {

@@ -18,12 +18,14 @@ struct ArcFitSettings {
   double colinearTolerance = kDefaultColinearSetting;  // ten-thousandths of a drawing unit
 };
 
-// Calls `emit` with every angle a chord walk of `step` radians visits going from angle `from` to
-// angle `to` in the arc's sense (kind 2 clockwise, anything else counter-clockwise), passing the 0
-// direction when the arc does; neither end angle itself is visited. Chords of circles and
-// ellipses are written with it.
-void ForEachArcStep(double from, double to, EntityKind kind, double step,
-                    const std::function<void(double)>& emit);
+// Appends chords (kind 0, in one new chain) from `start` through the point of every angle a walk
+// of `step` radians visits from angle `from` to angle `to` in the arc's sense (kind 2 clockwise,
+// anything else counter-clockwise, passing the 0 direction when the arc does), closing at `end`
+// unless the walk already stopped on it. `pointAt` turns an angle into its point, so circles and
+// ellipses share the walk. Answers how many chords were appended.
+std::size_t AppendChordWalk(EntityList& list, Point start, Point end, double from, double to,
+                            EntityKind kind, double step,
+                            const std::function<Point(double)>& pointAt);
 
 // Appends chords of the arc (kind 2 clockwise, anything else counter-clockwise) to the end of
 // the list: kind 0, not selected, centre (0, 0), all under one new chain number. The chord height
