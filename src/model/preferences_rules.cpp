@@ -31,9 +31,10 @@ std::optional<double> OrthoAngleFromText(std::string_view text) {
 std::optional<double> PaddingFromText(std::string_view text) {
   const std::optional<double> value = ReadSettingNumber(text);
   if (!value || !std::isfinite(*value)) return std::nullopt;
+  // Towards zero, both ways: a negative padding pulls characters closer, which is wanted for
+  // tight scripts. -0 (from "-0.5") becomes a plain 0 so the store never shows "-0".
   const double whole = std::trunc(*value);
-  // Also turns -0 (from "-0.5") into a plain 0.
-  return whole > 0.0 ? whole : 0.0;
+  return whole == 0.0 ? 0.0 : whole;
 }
 
 std::string NumberBoxText(double value) {

@@ -28,9 +28,8 @@ std::optional<double> GridIntervalFromText(std::string_view text);
 // and a lone "-" or "." read as 0 and are refused, so the previous angle stays in force.
 std::optional<double> OrthoAngleFromText(std::string_view text);
 
-// A padding typed into its box: the integer part of the leading number (towards zero). A
-// negative padding would pull a character into its neighbour, so it becomes 0. nullopt only when
-// the number is too large to read.
+// A padding typed into its box: the integer part of the leading number (towards zero), negative
+// ones included. nullopt only when the number is too large to read.
 std::optional<double> PaddingFromText(std::string_view text);
 
 // The text a number box shows: at most three decimals, "." as decimal point.

@@ -229,8 +229,8 @@ TEST_F(PreferencesDialogTest, PaddingsTakeTheWholePartAtEveryKeystroke) {
   } cases[] = {
       {"txtRightPadding", &GeneralSettings::characterRightPadding, "2.7", 2.0, "2"},
       {"txtLeftPadding", &GeneralSettings::characterLeftPadding, "5", 5.0, "5"},
-      // A negative padding would pull characters into each other: kept at 0.
-      {"txtRightPadding", &GeneralSettings::characterRightPadding, "-1.5", 0.0, "0"},
+      // Negative paddings pull characters closer; they are kept, towards zero.
+      {"txtRightPadding", &GeneralSettings::characterRightPadding, "-1.5", -1.0, "-1"},
       {"txtLeftPadding", &GeneralSettings::characterLeftPadding, "12.99", 12.0, "12"},
   };
   Open();
