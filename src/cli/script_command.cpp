@@ -65,7 +65,8 @@ class TranscriptUi : public EditorUi {
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   void RequestRedraw() override {}
   void ShowCurrentCharacter(int) override {}
-  void SetWidthText(const std::string&) override {}
+  void SetWidthText(const std::string& text) override { widthText_ = text; }
+  std::string WidthText() override { return widthText_; }
   void SetToolChecked(const std::string&, bool) override {}
   void SetRecentFiles(const std::vector<std::string>&) override {}
   void ShowProgress(const std::string&, int, int) override {}
@@ -76,6 +77,7 @@ class TranscriptUi : public EditorUi {
   std::string lastPrompt_;
   std::string lastMessage_;
   std::string clipboard_;
+  std::string widthText_;
 };
 
 struct ScriptError {

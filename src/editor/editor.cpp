@@ -1,6 +1,11 @@
 // The editor's state moves: start-up, close, character and tab switches, the working list.
 #include "editor/editor.h"
 
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
 #include "display/set_sample.h"
 #include "editor/editor_host.h"
 #include "geometry/list_queries.h"
@@ -12,6 +17,8 @@ namespace quillane {
 namespace {
 
 constexpr const char* kWidthTextPattern = "##0.0##";
+// The history label of a width typed into the width box.
+constexpr int kCharacterWidthCode = 87;
 
 bool HasOwnGlyph(int code) {
   return (code >= 33 && code <= 127) || (code >= 161 && code <= 255);
@@ -102,6 +109,7 @@ void Editor::EndRunningCommand() {
 
 void Editor::SwitchChar(int code) {
   if (!started_ || code < 0 || code >= static_cast<int>(kCharacterCount)) return;
+  CommitWidthText();
   EndRunningCommand();
   if (activeTab_ == Tab::kCharacterEditor) {
     if (code != currentCharacter_) {
@@ -137,6 +145,7 @@ void Editor::BuildSetSample() {
 
 void Editor::SwitchTab(Tab tab) {
   if (!started_) return;
+  CommitWidthText();
   EndRunningCommand();
   if (tab != activeTab_) {
     // Out of the working list, as the tab that is being left owns it.
@@ -160,6 +169,8 @@ void Editor::SwitchTab(Tab tab) {
     FitActiveView();
   }
   activeTab_ = tab;
+  // Set-wide edits and their Undo on the other tabs change widths behind the box's back.
+  ShowWidth();
   ResetHistory();
 }
 
@@ -188,9 +199,48 @@ void Editor::Apply(const ViewResult& result) {
   if (result.redraw) ui_.RequestRedraw();
 }
 
+namespace {
+
+// A width box's text as a number: the whole text must be one decimal number, so "abc" or "12abc"
+// are not silently read as 0 or 12.
+std::optional<double> WidthFromText(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  double value = 0.0;
+  const auto [end, error] =
+      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void Editor::CommitWidthText() {
+  if (!started_) return;
+  const std::string text = ui_.WidthText();
+  // Only what the user typed is taken: the text the editor showed itself says nothing new, and
+  // taking it back could only ever write an old width over a newer one.
+  if (text == shownWidthText_) return;
+  Character& slot = set_[static_cast<std::size_t>(currentCharacter_)];
+  const std::optional<double> typed = WidthFromText(text);
+  if (typed && *typed != slot.width) {
+    slot.width = *typed;
+    // The step keeps the new width, so Undo brings the old one back.
+    RecordStep(kCharacterWidthCode);
+    SetEditFlag();
+    ui_.RequestRedraw();
+  }
+  // Also normalises what was typed ("5." shows "5.0"; "abc" shows the width in force).
+  ShowWidth();
+}
+
 void Editor::ShowWidth() {
-  ui_.SetWidthText(
-      FormatNumber(set_[static_cast<std::size_t>(currentCharacter_)].width, kWidthTextPattern));
+  shownWidthText_ =
+      FormatNumber(set_[static_cast<std::size_t>(currentCharacter_)].width, kWidthTextPattern);
+  ui_.SetWidthText(shownWidthText_);
 }
 
 void Editor::ResetHistory() {

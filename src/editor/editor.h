@@ -109,6 +109,11 @@ class Editor {
   // ---- Status panes and the width box ----
   void ShowSnapStates();
   void ShowWidth();
+  // Takes the width box's text as the current character's width: a changed width is one history
+  // step and sets the changed flag; text that is not a number shows the width in force again.
+  // Runs on Enter and on leaving the box, and before anything that would lose a typed width
+  // (saving, closing, switching character or tab).
+  void CommitWidthText();
 
   // ---- History: every edit of the working list ends with EndEdit ----
   bool ActiveEntitiesChanged() const;
@@ -161,6 +166,7 @@ class Editor {
   bool changed_ = false;
   bool closing_ = false;
   std::string currentFile_;
+  std::string shownWidthText_;  // what ShowWidth last put into the width box
   std::array<View, kTabCount> views_;
   ViewToolState viewTools_;
   EditHistory history_;

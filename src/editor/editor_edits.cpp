@@ -64,6 +64,7 @@ void Editor::Restore(const HistoryStep& step) {
     if (step.set) set_ = *step.set;
     if (step.tab == static_cast<int>(Tab::kDrawingImport)) active_ = step.entities;
     if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
+    ShowWidth();
   }
   UpdateButtonStates();
   ui_.RequestRedraw();
@@ -110,6 +111,7 @@ void Editor::Paste() {
 
 void Editor::FinishSetEdit(int operationCode) {
   if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
+  ShowWidth();
   RecordStep(operationCode);
   SetEditFlag();
   ui_.RequestRedraw();

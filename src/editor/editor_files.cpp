@@ -17,11 +17,21 @@ constexpr const char* kRecentMissing = "This character set could not be found: "
 // under one box per character.
 constexpr std::size_t kWarningsShown = 8;
 
+// Two entries name one file when the file system says so: names are case-sensitive here
+// ("Font.chr" and "font.chr" are two files), while "./a/../Font.chr" or a link to it is the same
+// one. A missing file is compared by its normalised absolute name.
+std::filesystem::path Resolved(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(path, error);
+  if (error) resolved = std::filesystem::absolute(path, error).lexically_normal();
+  return resolved;
+}
+
 bool SamePath(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
+  if (a == b) return true;
+  std::error_code error;
+  if (std::filesystem::equivalent(a, b, error) && !error) return true;
+  return Resolved(a) == Resolved(b);
 }
 
 bool FileExists(const std::string& path) {
@@ -32,6 +42,8 @@ bool FileExists(const std::string& path) {
 }  // namespace
 
 bool Editor::ConfirmDiscard() {
+  // A width typed but not yet committed is a change too.
+  CommitWidthText();
   if (!changed_) return true;
   const MessageAnswer answer =
       ui_.ShowMessage(kChangedPrompt, MessageButtons::kYesNoCancel, MessageIcon::kWarning);
@@ -103,6 +115,7 @@ void Editor::OpenCharacterFile(const std::string& path) {
 }
 
 bool Editor::WriteTo(const std::string& path, bool reportFailure) {
+  CommitWidthText();
   if (activeTab_ == Tab::kCharacterEditor) CommitActive();
   std::string error;
   if (!WriteCharacterFile(path, set_, &error)) {

@@ -59,6 +59,8 @@ class EditorUi {
   // Select the character in the combo box without calling back into the editor.
   virtual void ShowCurrentCharacter(int code) = 0;
   virtual void SetWidthText(const std::string& text) = 0;
+  // What the width box holds now, typed but perhaps not yet committed.
+  virtual std::string WidthText() = 0;
   virtual void SetToolChecked(const std::string& toolId, bool checked) = 0;
   // The recent-files band: one entry per path, tool "RF" + position.
   virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;

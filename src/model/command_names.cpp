@@ -51,6 +51,7 @@ constexpr std::pair<int, std::string_view> kCommandNames[] = {
     {84, "Measure"},
     {85, "Auto Shift"},
     {86, "Auto Size"},
+    {87, "Character Width"},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "editor/fake_ui.h"
 #include "model/character_file.h"
@@ -196,6 +197,104 @@ TEST_F(EditorTest, OpenAndSaveKeepTitleRecentFilesAndTheChangedFlag) {
   EXPECT_EQ(back.set['A'].entities.size(), 2u);
 }
 
+// The width box must never show a stale width: pressing Enter in it would write the stale value
+// back into the slot.
+TEST_F(EditorTest, TheWidthBoxFollowsEveryChangeOfTheWidth) {
+  CharacterSet set;
+  set['A'] = {10, {Stroke(8)}};
+  set['B'] = {4, {Stroke(1)}};
+  ui_.fileNames = {WriteSet("w.chr", set)};
+  editor_.Open();
+  EXPECT_EQ(ui_.widthText, "10.0");
+
+  // Each edit on the set tab, then what the box shows; the history runs across them.
+  editor_.SwitchTab(Tab::kCharacterSetEditor);
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+    const char* shown;
+  } cases[] = {
+      {"Scale All", [&] { editor_.ScaleAll("2"); }, "20.0"},
+      {"Undo of it", [&] { editor_.Undo(); }, "10.0"},
+      {"Redo of it", [&] { editor_.Redo(); }, "20.0"},
+      {"Auto Size", [&] { editor_.AutoSize(); }, "19.0"},  // 2 * 8 + right padding 3
+      {"Undo of it", [&] { editor_.Undo(); }, "20.0"},
+  };
+  for (const auto& c : cases) {
+    c.edit();
+    EXPECT_EQ(ui_.widthText, c.shown) << c.what;
+  }
+  editor_.SwitchTab(Tab::kCharacterEditor);
+  EXPECT_EQ(ui_.widthText, "20.0");
+  editor_.CommitWidthText();  // Enter in the box changes nothing
+  EXPECT_EQ(editor_.Set()['A'].width, 20.0);
+  EXPECT_FALSE(editor_.History().UndoCode().has_value());
+  editor_.SwitchChar('B');
+  EXPECT_EQ(ui_.widthText, "8.0");
+}
+
+TEST_F(EditorTest, ATypedWidthIsOneStepAndNeverLostBySaveCloseOrSwitch) {
+  CharacterSet set;
+  set['A'] = {10, {Stroke(1)}};
+  const std::string path = WriteSet("t.chr", set);
+  ui_.fileNames = {path};
+  editor_.Open();
+
+  // Typed, not committed (focus still in the box), then Save: the file gets the typed width.
+  ui_.widthText = "12.5";
+  EXPECT_TRUE(editor_.Save());
+  EXPECT_EQ(BuildCharacterSet(ReadCharacterFile(path).definitions).set['A'].width, 12.5);
+  EXPECT_EQ(ui_.widthText, "12.5");
+
+  // Committed: one history step, labelled, and the changed flag.
+  ui_.widthText = "14";
+  editor_.CommitWidthText();
+  EXPECT_TRUE(editor_.Changed());
+  EXPECT_EQ(ui_.undoCaption, "Undo Character Width");
+  EXPECT_EQ(ui_.widthText, "14.0");
+  editor_.Undo();
+  EXPECT_EQ(editor_.Set()['A'].width, 12.5);
+  EXPECT_EQ(ui_.widthText, "12.5");
+  editor_.Save();
+
+  // Typed, then Close: the save prompt comes, and Cancel keeps the window and the width.
+  ui_.widthText = "9";
+  ui_.answers = {MessageAnswer::kCancel};
+  EXPECT_FALSE(editor_.QueryClose());
+  EXPECT_TRUE(editor_.Changed());
+  EXPECT_EQ(editor_.Set()['A'].width, 9.0);
+  editor_.Save();
+
+  // Typed, then another character or another tab: committed first.
+  ui_.widthText = "6";
+  editor_.SwitchChar('B');
+  EXPECT_EQ(editor_.Set()['A'].width, 6.0);
+  EXPECT_EQ(ui_.widthText, "0");
+  ui_.widthText = "3";
+  editor_.SwitchTab(Tab::kCharacterSetEditor);
+  EXPECT_EQ(editor_.Set()['B'].width, 3.0);
+}
+
+TEST_F(EditorTest, AWidthBoxWithoutANumberShowsTheWidthInForce) {
+  CharacterSet set;
+  set['A'] = {10, {}};
+  ui_.fileNames = {WriteSet("n.chr", set)};
+  editor_.Open();
+  for (const char* typed : {"abc", "", "12abc", "1.2.3", "-", "inf", "1e999"}) {
+    ui_.widthText = typed;
+    editor_.CommitWidthText();
+    EXPECT_EQ(editor_.Set()['A'].width, 10.0) << typed;
+    EXPECT_EQ(ui_.widthText, "10.0") << typed;
+  }
+  EXPECT_FALSE(editor_.Changed());
+  EXPECT_EQ(ui_.undoCaption, "Can't Undo");
+  for (const char* typed : {" 7.25 ", "+8", "-2"}) {
+    ui_.widthText = typed;
+    editor_.CommitWidthText();
+    EXPECT_EQ(editor_.Set()['A'].width, std::stod(typed)) << typed;
+  }
+}
+
 TEST_F(EditorTest, AFailedSaveIsReportedAndKeepsTheChangedFlag) {
   CharacterSet set;
   const std::string path = WriteSet("b.chr", set);
@@ -228,21 +327,40 @@ TEST_F(EditorTest, RecentFilesMoveToTheTopAndTheOldestDropsOut) {
   EXPECT_EQ(ui_.recentFiles.front(), paths[21]);
   EXPECT_EQ(ui_.recentFiles.back(), paths[1]);  // the first file dropped out
 
-  // Entry 3, opened again in other letter case, moves to the top without a duplicate.
-  std::string upper = paths[18];
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  editor_.AddRecentFile(upper);
-  EXPECT_EQ(ui_.recentFiles[0], upper);
+  // Entry 3, named another way (through "..", through a link), moves to the top without a
+  // duplicate.
+  const std::string roundabout = (folder_ / "sub" / ".." / "f18.chr").string();
+  fs::create_directories(folder_ / "sub");
+  editor_.AddRecentFile(roundabout);
+  EXPECT_EQ(ui_.recentFiles[0], roundabout);
   EXPECT_EQ(ui_.recentFiles[1], paths[21]);
   EXPECT_EQ(ui_.recentFiles[3], paths[19]);
   EXPECT_EQ(ui_.recentFiles.size(), 21u);
+  fs::create_symlink(paths[18], Path("link.chr"));
+  editor_.AddRecentFile(Path("link.chr"));
+  EXPECT_EQ(ui_.recentFiles[0], Path("link.chr"));
+  EXPECT_EQ(ui_.recentFiles[1], paths[21]);
+  EXPECT_EQ(ui_.recentFiles.size(), 21u);
+
+  // Names differ in case: two files on this file system, both kept.
+  const std::string lower = WriteSet("font.chr", {});
+  const std::string upper = WriteSet("Font.chr", {});
+  editor_.AddRecentFile(lower);
+  editor_.AddRecentFile(upper);
+  EXPECT_EQ(ui_.recentFiles[0], upper);
+  EXPECT_EQ(ui_.recentFiles[1], lower);
+  editor_.RemoveRecentFile(upper);
+  EXPECT_EQ(ui_.recentFiles[0], lower);
 
   // A recent file that vanished warns and disappears.
+  ASSERT_EQ(ui_.recentFiles[2], paths[21]);
+  const std::size_t before = ui_.recentFiles.size();
   fs::remove(paths[21]);
-  editor_.DispatchTool("RF1");
+  editor_.DispatchTool("RF2");
+  ASSERT_FALSE(ui_.messages.empty());
   EXPECT_THAT(ui_.messages.back(), HasSubstr(paths[21]));
-  EXPECT_EQ(ui_.recentFiles.size(), 20u);
-  EXPECT_EQ(ui_.recentFiles[1], paths[20]);
+  EXPECT_EQ(ui_.recentFiles.size(), before - 1);
+  EXPECT_EQ(ui_.recentFiles[2], paths[20]);
 }
 
 TEST_F(EditorTest, NewAsksAndOpenOnTheImportTabKeepsTheImport) {

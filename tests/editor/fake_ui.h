@@ -68,6 +68,7 @@ class FakeUi : public EditorUi {
   void RequestRedraw() override { ++redraws; }
   void ShowCurrentCharacter(int code) override { shownCharacter = code; }
   void SetWidthText(const std::string& text) override { widthText = text; }
+  std::string WidthText() override { return widthText; }
   void SetToolChecked(const std::string& id, bool on) override { checked[id] = on; }
   void SetRecentFiles(const std::vector<std::string>& paths) override { recentFiles = paths; }
   void ShowProgress(const std::string& action, int value, int maximum) override {

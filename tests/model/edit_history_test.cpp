@@ -287,19 +287,20 @@ TEST(CommandNameTest, TableOfCodes) {
       {70, "Adjust Radius"},
       {80, "Move"},
       {86, "Auto Size"},
+      {87, "Character Width"},  // a width typed into the width box
       {0, ""},
       {21, ""},
       {26, ""},
       {50, ""},
       {57, ""},
       {71, ""},
-      {87, ""},
+      {88, ""},
       {-10, ""},
   };
   for (const auto& [code, name] : cases) EXPECT_EQ(CommandName(code), name) << code;
   int named = 0;
   for (int code = -100; code <= 1000; ++code) named += CommandName(code).empty() ? 0 : 1;
-  EXPECT_EQ(named, 39);  // every code of the table but Cut's
+  EXPECT_EQ(named, 40);  // every code of the table but Cut's
 }
 
 }  // namespace
