@@ -52,15 +52,16 @@ class Arc3PointCommand : public Command {
     FinishRoundShape(engine, arc);
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override {
-    if (MarkOption(engine, word)) return;
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    if (MarkOption(engine, word)) return true;
     const CommandState& s = engine.State();
-    if (s.commandStep != 2) return;
+    if (s.commandStep != 2) return false;
     const auto radius = OptionValue(word, 'R');
-    if (!radius) return;
+    if (!radius) return false;
     ArcRecord arc{s.commandPoints[0], s.commandPoints[1], {}, *radius, kind_};
-    if (!CenterFromRadius(arc)) return;  // coinciding ends have no chord to stand on
+    if (!CenterFromRadius(arc)) return false;  // coinciding ends have no chord to stand on
     FinishRoundShape(engine, ToEntity(arc));
+    return true;
   }
 
   void Preview(const CommandEngine& engine, const PointInput& input,

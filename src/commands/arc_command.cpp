@@ -33,7 +33,9 @@ class ArcCommand : public Command {
     FinishRoundShape(engine, ArcTowards(engine, p));
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override { MarkOption(engine, word); }
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    return MarkOption(engine, word);
+  }
 
   void Preview(const CommandEngine& engine, const PointInput& input,
                CommandPreview& preview) const override {

@@ -47,7 +47,9 @@ class Circle3PointCommand : public Command {
     FinishRoundShape(engine, CircleThroughThree(s.commandPoints[0], s.commandPoints[1], p));
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override { MarkOption(engine, word); }
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    return MarkOption(engine, word);
+  }
 
   void Preview(const CommandEngine& engine, const PointInput& input,
                CommandPreview& preview) const override {

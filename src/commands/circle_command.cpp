@@ -29,17 +29,20 @@ class CircleCommand : public Command {
     FinishRoundShape(engine, CircleThrough(engine, input));
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override {
-    if (MarkOption(engine, word)) return;
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    if (MarkOption(engine, word)) return true;
     const CommandState& s = engine.State();
-    if (s.commandStep != 1) return;
+    if (s.commandStep != 1) return false;
     const Point center = s.commandPoints.front();
     // The typed value is taken as it is: a negative radius still gives a circle of its size.
     if (const auto radius = OptionValue(word, 'R')) {
       FinishRoundShape(engine, CircleEntity(center, *radius));
     } else if (const auto diameter = OptionValue(word, 'D')) {
       FinishRoundShape(engine, CircleEntity(center, *diameter / 2.0));
+    } else {
+      return false;
     }
+    return true;
   }
 
   void Preview(const CommandEngine& engine, const PointInput& input,

@@ -36,13 +36,16 @@ class CircleTangentTangentRadiusCommand : public Command {
     Finish(engine, TangentCircle(engine, p, RadiusAt(engine, p)));
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override {
-    if (MarkOption(engine, word)) return;
-    if (engine.State().pickStage != 2) return;
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    if (MarkOption(engine, word)) return true;
+    if (engine.State().pickStage != 2) return false;
     const auto radius = OptionValue(word, 'R');
-    if (!radius) return;
+    if (!radius) return false;
     const PointerPosition pointer = engine.State().pointerPosition;
-    Finish(engine, TangentCircle(engine, {pointer.x, pointer.y}, *radius));
+    // A radius no tangent circle can have is refused like an unknown word.
+    const std::optional<Entity> circle = TangentCircle(engine, {pointer.x, pointer.y}, *radius);
+    Finish(engine, circle);
+    return circle.has_value();
   }
 
   void Preview(const CommandEngine& engine, const PointInput& input,

@@ -46,10 +46,12 @@ class Command {
   // The prompt for the current state, exactly as the command line shows it.
   virtual std::string Prompt(const CommandEngine& engine) const = 0;
   virtual void OnPoint(CommandEngine& engine, const PointInput& input) = 0;
-  // `word` is upper case and trimmed; a command without options ignores it.
-  virtual void OnOption(CommandEngine& engine, std::string_view word) {
+  // `word` is upper case and trimmed. True when the command took it as one of its options in
+  // the current state; a word it does not know is left to the engine, which tells the user.
+  virtual bool OnOption(CommandEngine& engine, std::string_view word) {
     (void)engine;
     (void)word;
+    return false;
   }
   // What a click at `input` would do, drawn without touching the working list.
   virtual void Preview(const CommandEngine& engine, const PointInput& input,

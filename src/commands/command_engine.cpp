@@ -15,6 +15,7 @@ namespace {
 
 // Half the arm length of the centre mark, in drawing units at every zoom.
 constexpr double kCenterMarkHalfSize = 0.25;
+constexpr const char* kNotPointOrOption = "Not a point or an option: ";
 
 }  // namespace
 
@@ -78,8 +79,9 @@ void CommandEngine::CommandPoint(float x, float y, int shift, bool typed) {
   command->OnPoint(*this, ResolvePoint({x, y}, shift, typed));
 }
 
-void CommandEngine::CommandOption(std::string_view word) {
-  if (Command* command = RunningCommand()) command->OnOption(*this, word);
+bool CommandEngine::CommandOption(std::string_view word) {
+  Command* command = RunningCommand();
+  return command != nullptr && command->OnOption(*this, word);
 }
 
 void CommandEngine::EndCommand() {
@@ -168,10 +170,17 @@ LineKeyResult CommandEngine::CommandLineKey(LineKey key, std::string_view text) 
 }
 
 void CommandEngine::SubmitTyped(const std::string& typed) {
-  if (typed.front() >= 'A' && typed.front() <= 'Z') {
-    CommandOption(typed);
+  const bool option = typed.front() >= 'A' && typed.front() <= 'Z';
+  // Text that is neither an option the command takes nor holds a number would otherwise stay in
+  // the line and spoil the next entry ("XYZ" then "0,0" reads "XYZ0,0"): say so and clear it.
+  const bool point = !option && std::any_of(typed.begin(), typed.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; });
+  if (option ? !CommandOption(typed) : !point) {
+    host_.SetStatusMessage(std::string(kNotPointOrOption) + typed);
+    if (RunningCommand() != nullptr) PromptCommand();
     return;
   }
+  if (option) return;
   std::size_t position = 1;
   const double x = ParseCoordinate(typed, position);
   const double y = ParseCoordinate(typed, position);

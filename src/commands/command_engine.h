@@ -46,8 +46,8 @@ class CommandEngine {
   void PromptCommand();
   // A point for the running command: from the mouse (snapped here) or typed (used as it is).
   void CommandPoint(float x, float y, int shift, bool typed);
-  // An option word (upper case, trimmed) for the running command.
-  void CommandOption(std::string_view word);
+  // An option word (upper case, trimmed) for the running command; true when it took it.
+  bool CommandOption(std::string_view word);
   // Ends the running command: one history step labelled with its code when the list changed.
   void EndCommand();
 

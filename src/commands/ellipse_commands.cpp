@@ -35,7 +35,9 @@ class EllipseCommand : public Command {
     engine.EndCommand();
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override { MarkOption(engine, word); }
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    return MarkOption(engine, word);
+  }
 
   void Preview(const CommandEngine& engine, const PointInput& input,
                CommandPreview& preview) const override {

@@ -48,19 +48,20 @@ class LineCommand : public Command {
     s.commandPoints.front() = end;
   }
 
-  void OnOption(CommandEngine& engine, std::string_view word) override {
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
     CommandState& s = engine.MutableState();
-    if (s.commandStep != 1) return;
+    if (s.commandStep != 1) return false;
     if (const auto length = OptionValue(word, 'L')) {
-      if (!(*length > 0.0)) return;
+      if (!(*length > 0.0)) return false;
       s.lineLengthLock = {true, *length};
     } else if (const auto angle = OptionValue(word, 'A')) {
       s.lineAngleLock = {true, *angle};
     } else {
-      return;
+      return false;
     }
     engine.PromptCommand();
     if (s.lineLengthLock.set && s.lineAngleLock.set) AcceptLockedEnd(engine);
+    return true;
   }
 
   void Preview(const CommandEngine& engine, const PointInput& input,

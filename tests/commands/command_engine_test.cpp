@@ -21,8 +21,8 @@ class MarkToggleCommand : public Command {
     return " Circle center point " + MarkTrailer(engine.General());
   }
   void OnPoint(CommandEngine&, const PointInput&) override {}
-  void OnOption(CommandEngine& engine, std::string_view word) override {
-    FlipMarkCenterPoints(engine, word);
+  bool OnOption(CommandEngine& engine, std::string_view word) override {
+    return FlipMarkCenterPoints(engine, word);
   }
 };
 
@@ -175,8 +175,33 @@ TEST_F(EngineTest, AToggleLetterWithMoreAfterItIsNoToggle) {
   engine.ExecuteTool("tlTestMark");
   TypeLine(engine, "m2");
   EXPECT_FALSE(host.settings.general.markCenterPoints);
-  // The unaccepted option stays in the line for the user to erase.
-  EXPECT_EQ(engine.CommandLineModel().Text(), " Circle center point ([m]ark center=no):  M2");
+  EXPECT_EQ(host.message, "Not a point or an option: M2");
+}
+
+// Typed text that is neither a point nor an option the running command takes is reported and
+// cleared, so it cannot spoil the next entry.
+TEST_F(EngineTest, UnknownTypedTextIsReportedAndCleared) {
+  const struct {
+    const char* typed;
+    const char* message;
+  } cases[] = {
+      {"xyz", "Not a point or an option: XYZ"},
+      {"r5", "Not a point or an option: R5"},  // Line has no radius
+      {"-,.", "Not a point or an option: -,."},
+      {"#", "Not a point or an option: #"},
+  };
+  for (const auto& c : cases) {
+    engine.ExecuteTool("tlDrawLine");
+    TypeLine(engine, "1,1");
+    host.message.clear();
+    TypeLine(engine, c.typed);
+    EXPECT_EQ(host.message, c.message) << c.typed;
+    EXPECT_EQ(engine.CommandLineModel().Text(), host.prompt) << c.typed;
+    TypeLine(engine, "4,5");
+    ASSERT_FALSE(host.entities.empty()) << c.typed;
+    EXPECT_EQ(host.entities.back().end, (Point{4, 5})) << c.typed;
+    engine.EscapePressed();
+  }
 }
 
 TEST(OptionWordTest, ValuesAndToggles) {

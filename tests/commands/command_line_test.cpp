@@ -110,11 +110,11 @@ TEST_F(TypedPointTest, SpacesAndEnterDoNothing) {
   EXPECT_EQ(engine.CommandLineModel().Text(), " Line start point:     ");
 }
 
-TEST_F(TypedPointTest, TextWithoutANumberGivesTheOrigin) {
+TEST_F(TypedPointTest, TextWithoutANumberIsNoPoint) {
   engine.ExecuteTool("tlDrawLine");
   TypeLine(engine, "*");
-  ASSERT_EQ(engine.State().commandStep, 1);
-  EXPECT_EQ(engine.State().commandPoints[0], (Point{0, 0}));
+  EXPECT_EQ(engine.State().commandStep, 0);
+  EXPECT_EQ(engine.CommandLineModel().Text(), " Line start point:  ");
 }
 
 TEST_F(TypedPointTest, ACoordinateBeyondTheFloatRangeIsIgnored) {
