@@ -84,8 +84,27 @@ void View::SetWindow(float left, float top, float width, float height) {
 }
 
 void View::SetViewportSize(int pixelWidth, int pixelHeight) {
-  pixelWidth_ = std::max(pixelWidth, 0);
-  pixelHeight_ = std::max(pixelHeight, 0);
+  pixelWidth = std::max(pixelWidth, 0);
+  pixelHeight = std::max(pixelHeight, 0);
+  // Keeping the window would stretch the picture to the new shape (circles turn into ellipses);
+  // keeping the centre and the units per pixel shows more or less of the drawing instead. A
+  // viewport that had no size yet has no scale to keep: its window stays until it is fitted.
+  if (pixelWidth_ > 0 && pixelHeight_ > 0 && pixelWidth > 0 && pixelHeight > 0) {
+    const double xPerPixel = static_cast<double>(width_) / pixelWidth_;
+    const double yPerPixel = static_cast<double>(height_) / pixelHeight_;
+    const double width = xPerPixel * pixelWidth;
+    const double height = yPerPixel * pixelHeight;
+    const double centerX = static_cast<double>(left_) + static_cast<double>(width_) / 2.0;
+    const double centerY = static_cast<double>(top_) + static_cast<double>(height_) / 2.0;
+    if (std::isfinite(width) && std::isfinite(height) && width > 0.0 && height > 0.0) {
+      left_ = static_cast<float>(centerX - width / 2.0);
+      top_ = static_cast<float>(centerY - height / 2.0);
+      width_ = static_cast<float>(width);
+      height_ = static_cast<float>(height);
+    }
+  }
+  pixelWidth_ = pixelWidth;
+  pixelHeight_ = pixelHeight;
   UpdateViewMetrics();
 }
 

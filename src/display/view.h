@@ -52,7 +52,9 @@ class View {
   // Sets the window as given and recomputes the metrics; no aspect correction.
   void SetWindow(float left, float top, float width, float height);
 
-  // The viewport was resized: the window is kept (the picture stretches until the next fit).
+  // The viewport was resized: the centre and the units per pixel are kept, so the drawing keeps
+  // its scale and shape and more or less of it shows. A viewport without a size before keeps the
+  // window as it is.
   void SetViewportSize(int pixelWidth, int pixelHeight);
 
   // Recomputes ViewCenter and UnitsPerPixel from the window.

@@ -50,12 +50,26 @@ TEST(ViewMetricsTest, ZeroSizeViewportNeverGivesZeroOrInfiniteUnitsPerPixel) {
   EXPECT_TRUE(std::isfinite(view.Width()));
 }
 
-TEST(ViewMetricsTest, ResizingKeepsTheWindow) {
+TEST(ViewMetricsTest, ResizingKeepsTheCentreAndTheScale) {
   View view = MakeView(100, 100);
-  view.SetWindow(1, 2, 30, 40);
+  view.SetWindow(0, 0, 20, 20);  // 0.2 units per pixel both ways, centre (10, 10)
   view.SetViewportSize(300, 50);
-  ExpectWindow(view, 1, 2, 30, 40);
-  EXPECT_DOUBLE_EQ(view.UnitsPerPixel(), 0.1);
+  ExpectWindow(view, -20, 5, 60, 10);
+  EXPECT_DOUBLE_EQ(view.UnitsPerPixel(), 0.2);
+  // A circle's width and height in pixels stay equal at any shape of the viewport.
+  const Point left = WorldToPixel(view, {8, 10});
+  const Point right = WorldToPixel(view, {12, 10});
+  const Point top = WorldToPixel(view, {10, 12});
+  const Point bottom = WorldToPixel(view, {10, 8});
+  EXPECT_NEAR(right.x - left.x, bottom.y - top.y, 1e-9);
+  // Back to the old size gives back the old window.
+  view.SetViewportSize(100, 100);
+  ExpectWindow(view, 0, 0, 20, 20);
+  // A viewport that had no size keeps the window it is given until it is fitted.
+  View fresh = MakeView(0, 0);
+  fresh.SetWindow(1, 2, 30, 40);
+  fresh.SetViewportSize(300, 50);
+  ExpectWindow(fresh, 1, 2, 30, 40);
 }
 
 TEST(ViewMappingTest, WorldYIsMirroredAboutTheCentre) {
