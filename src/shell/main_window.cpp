@@ -29,6 +29,7 @@
 #include "shell/text_encoding.h"
 #include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
+#include "shell/window_placement.h"
 
 namespace quillane {
 namespace {
@@ -322,6 +323,7 @@ QDialog* MainWindow::ShowCharacterPicker() {
     picker_ = picker;
   }
   picker_->show();
+  KeepOnScreen(picker_);
   picker_->raise();
   return picker_;
 }
@@ -333,11 +335,7 @@ void MainWindow::OnTabChanged(int index) {
 }
 
 void MainWindow::CommitWidthText() {
-  const std::string text = txtWidth_->text().toStdString();
-  std::size_t position = 1;
-  editor_->MutableSet()[static_cast<std::size_t>(editor_->CurrentCharacter())].width =
-      ReadNumber(text, position);
-  RequestRedraw();
+  editor_->CommitWidthText();
 }
 
 int MainWindow::TwipsToPixels(int twips, bool horizontal) const {
@@ -363,7 +361,19 @@ void MainWindow::SetStatusText(StatusPane pane, const std::string& text) {
 void MainWindow::SetPrompt(const std::string& prompt, bool commandRunning) {
   txtCMD_->setText(QString::fromStdString(prompt));
   txtCMD_->setReadOnly(prompt.empty());
-  characterBar_->setCurrentIndex(commandRunning ? 1 : 0);
+  const bool wasRunning = characterBar_->currentIndex() == 1;
+  if (commandRunning && !wasRunning) {
+    characterBar_->setCurrentIndex(1);
+    // A started command waits for typed points and options as much as for clicks.
+    txtCMD_->setFocus(Qt::OtherFocusReason);
+  } else if (!commandRunning && wasRunning) {
+    // Hiding the focused command line would hand the focus on to the next widget in the chain,
+    // the width box, where the viewport's keys would then be typed: the viewport takes it first.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == txtCMD_ || focus == viewport(0))
+      viewport(0)->setFocus(Qt::OtherFocusReason);
+    characterBar_->setCurrentIndex(0);
+  }
 }
 
 void MainWindow::SetEntityInfo(InfoField field, const std::string& text) {
@@ -424,6 +434,10 @@ void MainWindow::ShowCurrentCharacter(int code) {
   updatingCombo_ = false;
 }
 
+std::string MainWindow::WidthText() {
+  return txtWidth_->text().toStdString();
+}
+
 void MainWindow::SetWidthText(const std::string& text) {
   txtWidth_->setText(QString::fromStdString(text));
 }
@@ -452,7 +466,10 @@ void MainWindow::ShowProgress(const std::string& action, int value, int maximum)
   progress_->setLabelText(QString::fromStdString(action));
   progress_->setMaximum(maximum);
   progress_->setValue(value);
-  progress_->show();
+  if (!progress_->isVisible()) {
+    progress_->show();
+    KeepOnScreen(progress_);
+  }
   // Repaint only: user input waits until the work is done.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

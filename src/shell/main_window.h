@@ -72,6 +72,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   void RequestRedraw() override;
   void ShowCurrentCharacter(int code) override;
   void SetWidthText(const std::string& text) override;
+  std::string WidthText() override;
   void SetToolChecked(const std::string& toolId, bool checked) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
   void SetDeltaCaption(const std::string& caption) override;

@@ -12,6 +12,7 @@
 #include "shell/preferences_dialog.h"
 #include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
+#include "shell/window_placement.h"
 
 namespace quillane {
 namespace {
@@ -22,17 +23,28 @@ constexpr const char* kViewerFailed =
     "Error opening file!  Please check that you\r\nhave an appropriate viewer application "
     "installed.";
 
+bool IsWindowTool(const std::string& toolId) {
+  for (const char* id : {"miExit", "miExportShortcuts", "miImportShortcuts", "miResetToolbars",
+                         "miPreferences", "miQuillaneHelp", "miReleaseNotes"})
+    if (toolId == id) return true;
+  return false;
+}
+
 }  // namespace
 
 void MainWindow::Start() {
-  // Placement from the stored window keys, centred on the screen the first time.
+  // The window keys hold the inner area of the window in its normal state, its corner measured
+  // from the primary screen's work area: saved and restored the same way, the window comes back
+  // exactly where it was, on whichever screen, without creeping by its frame.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+  const bool placedBefore = store_.Read(kStartupSection, "Window Width").has_value();
   const WindowPlacement placement = ReadMainWindowPlacement(
       store_, PixelsToTwips(available.width(), true), PixelsToTwips(available.height(), false));
-  resize(TwipsToPixels(placement.width, true), TwipsToPixels(placement.height, false));
-  move(available.left() + TwipsToPixels(placement.left, true),
-       available.top() + TwipsToPixels(placement.top, false));
+  setGeometry(
+      QRect(available.topLeft() +
+                QPoint(TwipsToPixels(placement.left, true), TwipsToPixels(placement.top, false)),
+            QSize(TwipsToPixels(placement.width, true), TwipsToPixels(placement.height, false))));
 
   // The toolbar layout files: a first start writes the built-in layout for Reset Toolbars, any
   // other start brings back the user's. A missing or damaged file leaves the built-in layout.
@@ -46,6 +58,13 @@ void MainWindow::Start() {
 
   setWindowTitle(QString::fromStdString(editor_->Title()));
   show();
+  if (placedBefore) {
+    KeepOnScreen(this);
+  } else {
+    // The design size may be too small for every tool with this style and font; the first start
+    // grows until none hides behind an overflow button.
+    GrowToShowEveryTool(*this, available);
+  }
   for (ViewportWidget* viewport : viewports_)
     viewport->view().SetViewportSize(viewport->width(), viewport->height());
   editor_->Start();
@@ -53,6 +72,10 @@ void MainWindow::Start() {
 }
 
 void MainWindow::OnTool(const std::string& toolId) {
+  if (toolId.starts_with("RF")) return editor_->DispatchTool(toolId);
+  // The window's own tools count as the last tool clicked too, so a right click after one of them
+  // repeats nothing (no command has their identifiers).
+  if (IsWindowTool(toolId)) editor_->ExecuteTool(toolId);
   if (toolId == "miExit") {
     close();
     return;
@@ -134,14 +157,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::StoreOnExit() {
   // Window keys first, then the layout without the recent files, then the settings.
-  const QRect frame = normalGeometry();
-  const QScreen* screen = this->screen();
-  const QRect available = screen ? screen->availableGeometry() : QRect();
+  const QRect inner = normalGeometry();
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  const QRect available = primary ? primary->availableGeometry() : QRect();
   WindowPlacement placement;
-  placement.left = PixelsToTwips(frame.left() - available.left(), true);
-  placement.top = PixelsToTwips(frame.top() - available.top(), false);
-  placement.width = PixelsToTwips(frame.width(), true);
-  placement.height = PixelsToTwips(frame.height(), false);
+  placement.left = PixelsToTwips(inner.left() - available.left(), true);
+  placement.top = PixelsToTwips(inner.top() - available.top(), false);
+  placement.width = PixelsToTwips(inner.width(), true);
+  placement.height = PixelsToTwips(inner.height(), false);
   WriteMainWindowPlacement(store_, placement);
 
   bands_->SetRecentFiles({});

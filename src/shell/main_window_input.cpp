@@ -33,6 +33,16 @@ int ShiftMask(Qt::KeyboardModifiers modifiers) {
   return mask;
 }
 
+// Keys that type into the command line: printable text without Ctrl or Alt, Backspace, Enter.
+bool IsCommandLineKey(const QKeyEvent* key) {
+  if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
+      key->key() == Qt::Key_Enter)
+    return true;
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+  const QString text = key->text();
+  return !text.isEmpty() && text[0].isPrint();
+}
+
 PointerEvent ToPointerEvent(int viewport, int buttons, const QMouseEvent* event) {
   return {viewport, buttons, ShiftMask(event->modifiers()),
           Point{event->position().x(), event->position().y()}};
@@ -76,9 +86,14 @@ bool MainWindow::ViewportEvent(int index, QEvent* event) {
   if (index != static_cast<int>(editor_->ActiveTab())) return false;
   CommandEngine& engine = editor_->Commands();
   switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    // The second press of a quick pair arrives as a double click; to a drafting user it is just
+    // the next click.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      viewports_[static_cast<std::size_t>(index)]->setFocus();
+      // While a command runs the command line keeps the focus, so typing goes on after a click.
+      if (!(engine.State().commandActive && txtCMD_->hasFocus()))
+        viewports_[static_cast<std::size_t>(index)]->setFocus();
       engine.MouseDown(ToPointerEvent(index, ButtonMask(mouse->button()), mouse));
       return true;
     }
@@ -103,6 +118,11 @@ bool MainWindow::ViewportEvent(int index, QEvent* event) {
     }
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
+      if (engine.State().commandActive && IsCommandLineKey(key)) {
+        // Typing during a command is meant for the command line, wherever the focus was.
+        txtCMD_->setFocus(Qt::OtherFocusReason);
+        return CommandLineKey(key);
+      }
       if (key->key() == Qt::Key_Delete) {
         engine.ViewportKeyDown(index, ViewportKey::kDelete, ShiftMask(key->modifiers()));
         return true;

@@ -2,6 +2,8 @@
 // changes it, so closing the window by any means keeps every change.
 #include "shell/preferences_dialog.h"
 
+#include "shell/window_placement.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFormLayout>
@@ -303,7 +305,7 @@ void PreferencesDialog::showEvent(QShowEvent* event) {
   // A window restored from the task bar keeps what the user was typing.
   if (!event->spontaneous()) Refresh();
   QDialog::showEvent(event);
-  KeepOnScreen();
+  quillane::KeepOnScreen(this);
 }
 
 void PreferencesDialog::ApplyGridInterval(QLineEdit* box, double GeneralSettings::*setting) {
@@ -364,19 +366,6 @@ void PreferencesDialog::PaintColorButton(int index) {
 
 void PreferencesDialog::Changed() {
   if (onChanged_) onChanged_();
-}
-
-void PreferencesDialog::KeepOnScreen() {
-  const QScreen* screen = this->screen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const QRect frame = frameGeometry();
-  if (area.contains(frame)) return;
-  const int left = std::clamp(frame.left(), area.left(),
-                              std::max(area.left(), area.right() + 1 - frame.width()));
-  const int top =
-      std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
-  move(pos() + QPoint(left - frame.left(), top - frame.top()));
 }
 
 }  // namespace quillane

@@ -61,7 +61,6 @@ class PreferencesDialog : public QDialog {
   void ChooseColor(int index);
   void PaintColorButton(int index);
   void Changed();
-  void KeepOnScreen();
 
   Settings& settings_;
   std::function<void()> onChanged_;

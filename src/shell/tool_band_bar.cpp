@@ -192,7 +192,11 @@ QLineEdit* ToolBandBar::InfoField(const std::string& toolId) const {
 }
 
 void ToolBandBar::SetCaption(const std::string& toolId, const QString& caption) {
-  if (QAction* action = Action(toolId)) action->setText(caption);
+  QAction* action = Action(toolId);
+  if (!action) return;
+  action->setText(caption);
+  // A toolbar button shows its tip, not its text: "Undo Line" must reach it too.
+  action->setToolTip(QString(caption).remove('&'));
 }
 
 void ToolBandBar::SetChecked(const std::string& toolId, bool checked) {

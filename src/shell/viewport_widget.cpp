@@ -11,11 +11,24 @@
 #include "shell/qpainter_canvas.h"
 
 namespace quillane {
+namespace {
+
+constexpr double kTagFontPoints = 9.75;
+
+}  // namespace
 
 ViewportWidget::ViewportWidget(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMinimumSize(200, 150);
+  // The snap tags are written in the viewport's font: a bold sans of 9.75 points, so "End" or
+  // "Tan" reads at a glance on its coloured box.
+  QFont tagFont;
+  tagFont.setFamilies({"Arial", "Liberation Sans", "DejaVu Sans"});
+  tagFont.setStyleHint(QFont::SansSerif);
+  tagFont.setBold(true);
+  tagFont.setPointSizeF(kTagFontPoints);
+  setFont(tagFont);
   view_->SetViewportSize(width(), height());
 }
 
@@ -67,6 +80,7 @@ void ViewportWidget::RenderPersistentImage() {
   if (image_.size() != size()) image_ = QImage(size(), QImage::Format_RGB32);
   if (image_.isNull()) return;  // no area to draw on
   QPainter painter(&image_);
+  painter.setFont(font());
   QPainterCanvas canvas(painter, *view_);
   static const EntityList kNoEntities;
   const PlotResult result =

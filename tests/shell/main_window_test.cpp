@@ -27,6 +27,7 @@
 #include "model/file_io.h"
 #include "model/settings_store.h"
 #include "shell/char_picker.h"
+#include "shell/main_window_fixture.h"
 #include "shell/tool_band_bar.h"
 #include "shell/viewport_widget.h"
 
@@ -34,53 +35,6 @@ namespace quillane {
 namespace {
 
 using testing::HasSubstr;
-
-class MainWindowTest : public testing::Test {
- protected:
-  MainWindowTest() {
-    folders_ = DataFoldersUnder(home_.path().toStdString());
-    window_ = std::make_unique<MainWindow>(store_, folders_, home_.path());
-    window_->SetMessageHandler([this](const QString& text, MessageButtons, MessageIcon) {
-      messages_.push_back(text);
-      if (answers_.empty()) return MessageAnswer::kOk;
-      const MessageAnswer answer = answers_.front();
-      answers_.pop_front();
-      return answer;
-    });
-    window_->SetFileNameHandler([this](const FileDialogRequest& request) {
-      dialogTitles_.push_back(request.title);
-      std::optional<std::string> name;
-      if (!fileNames_.empty()) {
-        name = fileNames_.front();
-        fileNames_.pop_front();
-      }
-      return name;
-    });
-    window_->SetUrlOpener([this](const QUrl& url) {
-      opened_.push_back(url);
-      return true;
-    });
-    window_->Start();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
-  }
-
-  void ClickTab(int index) {
-    QTabBar* bar = window_->tabs()->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
-  }
-  QString Pane(const char* id) { return window_->toolBands().Pane(id)->text(); }
-  std::string Path(const char* name) { return (home_.path() + "/" + name).toStdString(); }
-
-  QTemporaryDir home_;
-  MemorySettingsStore store_;
-  DataFolders folders_;
-  std::unique_ptr<MainWindow> window_;
-  std::deque<MessageAnswer> answers_;
-  std::deque<std::string> fileNames_;
-  std::vector<QString> messages_;
-  std::vector<std::string> dialogTitles_;
-  std::vector<QUrl> opened_;
-};
 
 TEST_F(MainWindowTest, FirstStartShowsCharacter65AndTheDefaultPanes) {
   EXPECT_TRUE(window_->windowTitle().endsWith(" - Untitled"));
@@ -272,7 +226,9 @@ TEST_F(MainWindowTest, CharacterNavigationAndWidth) {
   QTest::keyClicks(width, "12.5");
   QTest::keyClick(width, Qt::Key_Return);
   EXPECT_EQ(window_->editor().Set()[127].width, 12.5);
-  EXPECT_FALSE(window_->editor().Changed());
+  // A changed width is a change like any other: Close would otherwise lose it without a word.
+  EXPECT_TRUE(window_->editor().Changed());
+  EXPECT_EQ(window_->toolBands().Action("miEditUndo")->text(), "Undo Character Width");
 }
 
 TEST_F(MainWindowTest, ReleaseNotesOpenWithTheViewerOrSayWhy) {
@@ -314,12 +270,6 @@ TEST_F(MainWindowTest, PickerSwitchesCharactersOnlyOnTheCharacterEditorTab) {
 
 namespace quillane {
 namespace {
-
-// Where a world point lies on a viewport, from its current view (never a fixed pixel).
-QPoint PixelOfWorld(ViewportWidget* viewport, Point world) {
-  const Point pixel = WorldToPixel(viewport->view(), world);
-  return QPoint(static_cast<int>(std::lround(pixel.x)), static_cast<int>(std::lround(pixel.y)));
-}
 
 TEST_F(MainWindowTest, DrawsARectangleWithRealClicks) {
   ViewportWidget* viewport = window_->viewport(0);
