@@ -33,6 +33,8 @@ inline constexpr double kTriangleDegeneracy = 0.0001;
 inline constexpr double kCoincidence = 0.001;
 // End points closer than this join into one chain.
 inline constexpr double kChainTolerance = 0.015;
+// Break leaves entities this long or shorter whole: halves of a hair are no use to anyone.
+inline constexpr double kMinBreakLength = 0.1;
 
 // TurnsLeft still says "left" for a right bend smaller than a thousandth of a degree, so a
 // path that runs straight on through rounding noise is treated as going straight.
