@@ -1,0 +1,528 @@
+// Offsetting: single entities, corner turns and joins, runs open and closed, the selection, loop
+// removal, and the repairs for vanished arcs, zero-length pieces and unusable coordinates.
+#include "processing/offset.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "geometry/arcs.h"
+#include "geometry/primitives.h"
+#include "geometry/tolerances.h"
+
+namespace quillane {
+namespace {
+
+constexpr double kNear = 1e-9;
+
+void ExpectPoint(Point actual, Point expected, double tolerance = kNear) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
+  EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
+}
+
+void ExpectLine(const Entity& piece, Point start, Point end, double tolerance = kNear) {
+  EXPECT_EQ(piece.kind, EntityKind::kLine);
+  ExpectPoint(piece.start, start, tolerance);
+  ExpectPoint(piece.end, end, tolerance);
+}
+
+void ExpectArc(const Entity& piece, EntityKind kind, Point start, Point end, Point center,
+               double tolerance = kNear) {
+  EXPECT_EQ(piece.kind, kind);
+  ExpectPoint(piece.start, start, tolerance);
+  ExpectPoint(piece.end, end, tolerance);
+  ExpectPoint(piece.center, center, tolerance);
+}
+
+// Every piece starts where the one before it ends (and the first where the last ends, for a ring).
+void ExpectConnected(const EntityList& pieces, bool ring) {
+  for (std::size_t k = 1; k < pieces.size(); ++k) {
+    SCOPED_TRACE("joint before piece " + std::to_string(k));
+    ExpectPoint(pieces[k].start, pieces[k - 1].end);
+  }
+  if (ring && !pieces.empty()) ExpectPoint(pieces.front().start, pieces.back().end);
+}
+
+bool AllFinite(const EntityList& list) {
+  for (const Entity& e : list) {
+    for (const double v : {e.start.x, e.start.y, e.end.x, e.end.y, e.center.x, e.center.y}) {
+      if (!std::isfinite(v)) return false;
+    }
+  }
+  return true;
+}
+
+EntityList Polyline(std::initializer_list<Point> points, std::int32_t chain = 1) {
+  EntityList path;
+  const Point* previous = nullptr;
+  for (const Point& p : points) {
+    if (previous != nullptr) path.push_back(MakeLine(*previous, p, chain));
+    previous = &p;
+  }
+  return path;
+}
+
+EntityList Selected(EntityList list) {
+  for (Entity& e : list) e.selected = true;
+  return list;
+}
+
+// The counter-clockwise square (0,0)-(10,0)-(10,10)-(0,10).
+EntityList Square() {
+  return Polyline({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+}
+
+// ---- Single entities and corner turns --------------------------------------------------------
+
+TEST(OffsetEntityTest, MovesLinesSidewaysAndArcsAboutTheirCentre) {
+  const Entity ccwArc = MakeArc(EntityKind::kArcCounterClockwise, {3, 0}, {0, 3}, {0, 0});
+  const Entity cwArc = MakeArc(EntityKind::kArcClockwise, {0, 3}, {3, 0}, {0, 0});
+  struct Case {
+    const char* name;
+    Entity source;
+    double distance;
+    Point start;
+    Point end;
+    double radius;
+  } cases[] = {
+      {"line, left", MakeLine({0, 0}, {4, 0}), 0.5, {0, 0.5}, {4, 0.5}, 0.0},
+      {"line, right", MakeLine({0, 0}, {4, 0}), -0.5, {0, -0.5}, {4, -0.5}, 0.0},
+      {"reversed line, left", MakeLine({4, 0}, {0, 0}), 0.5, {4, -0.5}, {0, -0.5}, 0.0},
+      {"counter-clockwise arc, left is inwards", ccwArc, 1, {2, 0}, {0, 2}, 2},
+      {"counter-clockwise arc, right is outwards", ccwArc, -1, {4, 0}, {0, 4}, 4},
+      {"clockwise arc, left is outwards", cwArc, 1, {0, 4}, {4, 0}, 4},
+      {"clockwise arc, right is inwards", cwArc, -2, {0, 1}, {1, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Entity piece = OffsetEntity(c.source, c.distance);
+    EXPECT_EQ(piece.kind, c.source.kind);
+    ExpectPoint(piece.start, c.start);
+    ExpectPoint(piece.end, c.end);
+    ExpectPoint(piece.center, c.source.center);
+    EXPECT_NEAR(piece.radius, c.radius, kNear);
+  }
+}
+
+TEST(OffsetEntityTest, AnArcOffsetInwardsByItsRadiusOrMoreIsMarkedVanished) {
+  const Entity arc = MakeArc(EntityKind::kArcCounterClockwise, {2, 0}, {0, 2}, {0, 0});
+  EXPECT_LE(OffsetEntity(arc, 2).radius, 0.0);
+  EXPECT_LT(OffsetEntity(arc, 3).radius, 0.0);
+  EXPECT_GT(OffsetEntity(arc, 1.999).radius, 0.0);
+}
+
+TEST(CornerTurnTest, StraightOnIsAHalfTurnLeftTurnsAboveRightTurnsBelow) {
+  const double q = kQuarterTurn;
+  struct Case {
+    double incoming, outgoing, turn;
+  } cases[] = {
+      {0, 0, kHalfTurn},            // straight on
+      {0, q, 3 * q},                // left by 90°
+      {0, 3 * q, q},                // right by 90°
+      {3 * q, 0, 3 * q},            // left by 90° across the 0 direction
+      {q, 3 * q, 0},                // a U-turn
+      {0.1, 0.3, kHalfTurn + 0.2},  // a slight left bend
+      {6.2, 0.1, kHalfTurn + 0.1 + (kFullTurn - 6.2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.incoming << " -> " << c.outgoing);
+    EXPECT_NEAR(CornerTurn(c.incoming, c.outgoing), c.turn, 1e-12);
+  }
+}
+
+// ---- Corners ---------------------------------------------------------------------------------
+
+TEST(JoinOffsetsTest, OutsideCornersGetARoundJoinAboutTheCornerPoint) {
+  const Entity east = MakeLine({0, 0}, {10, 0});
+  const Entity north = MakeLine({10, 0}, {10, 10});
+  const Entity south = MakeLine({10, 0}, {10, -10});
+  OffsetPair pair;
+  // A left turn offset to the right: the outside, turning counter-clockwise about the corner.
+  ASSERT_TRUE(JoinOffsets(east, north, -1, pair));
+  ASSERT_TRUE(pair.joined);
+  ExpectArc(pair.joinArc, EntityKind::kArcCounterClockwise, {10, -1}, {11, 0}, {10, 0});
+  EXPECT_EQ(pair.joinArc.radius, 1.0);
+  EXPECT_EQ(pair.joinArc.chain, 0);
+  // A right turn offset to the left: clockwise.
+  ASSERT_TRUE(JoinOffsets(east, south, 1, pair));
+  ASSERT_TRUE(pair.joined);
+  ExpectArc(pair.joinArc, EntityKind::kArcClockwise, {10, 1}, {11, 0}, {10, 0});
+}
+
+TEST(JoinOffsetsTest, InsideCornersAreTrimmedToTheCrossing) {
+  const Entity east = MakeLine({0, 0}, {10, 0});
+  const Entity north = MakeLine({10, 0}, {10, 10});
+  OffsetPair pair;
+  ASSERT_TRUE(JoinOffsets(east, north, 1, pair));
+  EXPECT_FALSE(pair.joined);
+  ExpectLine(pair.first, {0, 1}, {9, 1});
+  ExpectLine(pair.second, {9, 1}, {9, 10});
+}
+
+TEST(JoinOffsetsTest, TwoCrossingsAreDecidedByTheBisectorProbe) {
+  // A line running north into a counter-clockwise arc of radius 4 about the origin, turning right
+  // by 60°. Offset by -1 (the inside) the line x = 3 meets the grown circle at (3, -4) and (3, 4);
+  // the probe along the corner's bisector picks the one at the corner.
+  const Point corner{2, -std::sqrt(12.0)};
+  const Entity line = MakeLine({2, -10}, corner);
+  const Entity arc = MakeArc(EntityKind::kArcCounterClockwise, corner, {4, 0}, {0, 0});
+  OffsetPair pair;
+  ASSERT_TRUE(JoinOffsets(line, arc, -1, pair));
+  EXPECT_FALSE(pair.joined);
+  ExpectPoint(pair.first.end, {3, -4});
+  ExpectPoint(pair.second.start, {3, -4});
+  // The same corner offset the other way is the outside: a round join, clockwise (a right turn).
+  ASSERT_TRUE(JoinOffsets(line, arc, 1, pair));
+  ASSERT_TRUE(pair.joined);
+  EXPECT_EQ(pair.joinArc.kind, EntityKind::kArcClockwise);
+  ExpectPoint(pair.joinArc.center, corner);
+}
+
+TEST(JoinOffsetsTest, PiecesThatAlreadyMeetOrNeverMeetStayAsComputed) {
+  OffsetPair pair;
+  // Straight on within half a degree: nothing to treat.
+  ASSERT_TRUE(JoinOffsets(MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {20, 0.05}), 1, pair));
+  EXPECT_FALSE(pair.joined);
+  ExpectPoint(pair.first.end, {10, 1});
+  // A U-turn (a turn of 0) on the inside, the right: the offset lines are parallel and never
+  // meet. On the left it is the outside and gets a half-circle join.
+  ASSERT_TRUE(JoinOffsets(MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {0, 0}), -1, pair));
+  EXPECT_FALSE(pair.joined);
+  ExpectLine(pair.first, {0, -1}, {10, -1});
+  ExpectLine(pair.second, {10, 1}, {0, 1});
+  ASSERT_TRUE(JoinOffsets(MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {0, 0}), 1, pair));
+  ASSERT_TRUE(pair.joined);
+  ExpectArc(pair.joinArc, EntityKind::kArcClockwise, {10, 1}, {10, -1}, {10, 0});
+}
+
+TEST(JoinOffsetsTest, AVanishedArcOnEitherSideLeavesTheCornerUntreated) {
+  const Entity line = MakeLine({-5, 2}, {0, 2});
+  const Entity arc = MakeArc(EntityKind::kArcCounterClockwise, {0, 2}, {-2, 0}, {0, 0});
+  OffsetPair pair;
+  EXPECT_FALSE(JoinOffsets(line, arc, 2, pair));
+  EXPECT_FALSE(pair.joined);
+  EXPECT_FALSE(JoinOffsets(arc, MakeLine({-2, 0}, {-2, -5}), 3, pair));
+}
+
+// ---- Runs ------------------------------------------------------------------------------------
+
+TEST(OffsetPathTest, ASquareOffsetInwardsIsTheSmallerSquareClosedAtItsFirstCorner) {
+  const EntityList pieces = OffsetPath(Square(), 1);
+  ASSERT_EQ(pieces.size(), 4u);
+  ExpectLine(pieces[0], {1, 1}, {9, 1});
+  ExpectLine(pieces[1], {9, 1}, {9, 9});
+  ExpectLine(pieces[2], {9, 9}, {1, 9});
+  ExpectLine(pieces[3], {1, 9}, {1, 1});
+  EXPECT_EQ(pieces[0].start, pieces[3].end);
+  for (const Entity& piece : pieces) EXPECT_EQ(piece.chain, 1);
+}
+
+TEST(OffsetPathTest, ASquareOffsetOutwardsHasQuarterArcsAboutItsCorners) {
+  const EntityList pieces = OffsetPath(Square(), -1);
+  ASSERT_EQ(pieces.size(), 8u);
+  ExpectLine(pieces[0], {0, -1}, {10, -1});
+  ExpectLine(pieces[2], {11, 0}, {11, 10});
+  ExpectLine(pieces[4], {10, 11}, {0, 11});
+  ExpectLine(pieces[6], {-1, 10}, {-1, 0});
+  const Point corners[] = {{10, 0}, {10, 10}, {0, 10}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE("corner " + std::to_string(k));
+    const Entity& arc = pieces[2 * k + 1];
+    EXPECT_EQ(arc.kind, EntityKind::kArcCounterClockwise);
+    ExpectPoint(arc.center, corners[k]);
+    EXPECT_NEAR(Distance(arc.center, arc.start), 1.0, kNear);
+    EXPECT_NEAR(ArcSweep(arc), kQuarterTurn, 1e-9);
+    EXPECT_EQ(arc.chain, 0);
+  }
+  ExpectConnected(pieces, true);
+}
+
+TEST(OffsetPathTest, AShallowBendIsTrimmedOnBothSides) {
+  // 10° bends, left and right, offset to either side: the turn lies between 160° and 200°, so the
+  // two pieces meet at the crossing of the shifted lines and no join arc is made.
+  const double tenDegrees = 10 * kDegree;
+  const Point bendEnd = PolarPoint({10, 0}, 10, tenDegrees);
+  const Point bendEndRight = PolarPoint({10, 0}, 10, -tenDegrees);
+  for (const Point end : {bendEnd, bendEndRight}) {
+    for (const double d : {1.0, -1.0}) {
+      SCOPED_TRACE(::testing::Message() << "end " << end.y << " distance " << d);
+      const EntityList path = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, end)};
+      const EntityList pieces = OffsetPath(path, d);
+      ASSERT_EQ(pieces.size(), 2u);
+      EXPECT_EQ(pieces[0].end, pieces[1].start);
+      // The crossing lies on the corner's bisector, d / cos(5°) from the corner.
+      EXPECT_NEAR(Distance(pieces[0].end, {10, 0}), std::fabs(d) / std::cos(5 * kDegree), 1e-9);
+      EXPECT_NEAR(pieces[0].end.y, d, 1e-9);
+    }
+  }
+}
+
+TEST(OffsetPathTest, AnOpenRunKeepsItsOuterEndsUntrimmed) {
+  const EntityList pieces = OffsetPath(Polyline({{0, 0}, {10, 0}, {10, 10}}), 1);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectLine(pieces[0], {0, 1}, {9, 1});
+  ExpectLine(pieces[1], {9, 1}, {9, 10});
+}
+
+TEST(OffsetPathTest, MixedLinesAndArcsFollowTheRunSmoothly) {
+  // A line into a tangent clockwise half circle and out along another line: tangent joints need
+  // no treatment, the arc grows by the distance.
+  const EntityList path = {
+      MakeLine({0, 0}, {10, 0}),
+      MakeArc(EntityKind::kArcClockwise, {10, 0}, {10, -4}, {10, -2}),
+      MakeLine({10, -4}, {0, -4}),
+  };
+  const EntityList pieces = OffsetPath(path, 1);
+  ASSERT_EQ(pieces.size(), 3u);
+  ExpectLine(pieces[0], {0, 1}, {10, 1});
+  ExpectArc(pieces[1], EntityKind::kArcClockwise, {10, 1}, {10, -5}, {10, -2});
+  ExpectLine(pieces[2], {10, -5}, {0, -5});
+}
+
+TEST(OffsetPathTest, AnArcOffsetByItsRadiusVanishes) {
+  const Entity arc = MakeArc(EntityKind::kArcCounterClockwise, {2, 0}, {0, 2}, {0, 0});
+  EXPECT_TRUE(OffsetPath({arc}, 2).empty());
+  const Entity circle = CircleEntity({0, 0}, 2);  // clockwise: right is inwards
+  EXPECT_TRUE(OffsetPath({circle}, -2.5).empty());
+  const EntityList grown = OffsetPath({circle}, 1);
+  ASSERT_EQ(grown.size(), 1u);
+  EXPECT_EQ(grown[0].start, grown[0].end) << "a whole circle stays whole";
+  EXPECT_NEAR(Distance(grown[0].center, grown[0].start), 3.0, kNear);
+}
+
+// ---- The selection ---------------------------------------------------------------------------
+
+TEST(OffsetSelectedTest, ASingleLineIsCopiedToItsLeftSelectedAndTheSourceDeselected) {
+  EntityList list = {MakeLine({0, 0}, {4, 0}, 3)};
+  list[0].selected = true;
+  OffsetSelected(list, 0.5);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_FALSE(list[0].selected);
+  EXPECT_EQ(list[0], MakeLine({0, 0}, {4, 0}, 3));
+  ExpectLine(list[1], {0, 0.5}, {4, 0.5});
+  EXPECT_TRUE(list[1].selected);
+  EXPECT_EQ(list[1].chain, 3);
+}
+
+TEST(OffsetSelectedTest, JointsWithinOneHundredthFormOneRun) {
+  struct Case {
+    double gap;
+    Point firstEnd;  // where the first piece ends
+    Point secondStart;
+  } cases[] = {
+      {0.005, {9, 1}, {9, 1}},     // one run: the corner is trimmed
+      {0.02, {10, 1}, {9, 0.02}},  // two runs: each offset alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "gap " << c.gap);
+    EntityList list = Selected({MakeLine({0, 0}, {10, 0}), MakeLine({10, c.gap}, {10, 10})});
+    OffsetSelected(list, 1);
+    ASSERT_EQ(list.size(), 4u);
+    ExpectPoint(list[2].end, c.firstEnd);
+    ExpectPoint(list[3].start, c.secondStart);
+  }
+}
+
+TEST(OffsetSelectedTest, OnlySelectedRunsTakePartAndUnselectedEntitiesSplitRuns) {
+  EntityList list = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 10}),
+                     MakeLine({10, 10}, {0, 10}), MakeLine({0, 10}, {0, 0})};
+  list[0].selected = true;
+  list[2].selected = true;
+  OffsetSelected(list, 1);
+  ASSERT_EQ(list.size(), 6u);
+  ExpectLine(list[4], {0, 1}, {10, 1});
+  ExpectLine(list[5], {10, 9}, {0, 9});
+  for (std::size_t k = 0; k < 4; ++k) EXPECT_FALSE(list[k].selected);
+}
+
+TEST(OffsetSelectedTest, ADistanceOfZeroCopiesTheRunsSelected) {
+  EntityList list = Selected(Square());
+  OffsetSelected(list, 0);
+  ASSERT_EQ(list.size(), 8u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(list[4 + k].start, list[k].start);
+    EXPECT_EQ(list[4 + k].end, list[k].end);
+    EXPECT_TRUE(list[4 + k].selected);
+  }
+}
+
+TEST(OffsetSelectedTest, AnArcOfRadiusTwoOffsetByTwoLeavesNothing) {
+  EntityList list = Selected({MakeArc(EntityKind::kArcCounterClockwise, {2, 0}, {0, 2}, {0, 0})});
+  OffsetSelected(list, 2);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_FALSE(list[0].selected);
+}
+
+TEST(OffsetSelectedTest, AZigZagOffsetPastItselfHasItsLoopCutOut) {
+  // A W offset into its valleys by 1.2: the valleys' trimmed corners rise above the peak, the
+  // first piece then crosses the join arc about the middle peak, and the piece between is cut.
+  EntityList list = Selected(Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}}));
+  const EntityList raw = OffsetPath(list, 1.2);
+  ASSERT_EQ(raw.size(), 5u);
+  ASSERT_TRUE(raw[2].IsArc());
+  OffsetSelected(list, 1.2);
+  ASSERT_EQ(list.size(), 4u + 4u);
+  const Entity& first = list[4];
+  const Entity& arc = list[5];
+  EXPECT_EQ(first.end, arc.start) << "both trimmed to the crossing";
+  EXPECT_TRUE(IsOnArc(ToArcRecord(raw[2]), first.end));
+  EXPECT_TRUE(IsOnSegment(ToSegment(raw[0]), first.end));
+  ExpectPoint(first.start, raw[0].start);
+  ExpectPoint(arc.end, raw[2].end);
+  EXPECT_EQ(list[6], [&] {
+    Entity e = raw[3];
+    e.selected = true;
+    return e;
+  }());
+}
+
+// ---- Crossings and loops ---------------------------------------------------------------------
+
+TEST(OffsetCrossingTest, FindsTheFirstLaterCrossingAndSkipsNeighbours) {
+  const EntityList pieces = {
+      MakeLine({0, 0}, {10, 0}),     // 0
+      MakeLine({10, 0}, {5, -5}),    // 1: starts where 0 ends
+      MakeLine({5, -5}, {5, 5}),     // 2: crosses 0 at (5, 0)
+      MakeLine({5, 5}, {2, -2}),     // 3: crosses 0 too, later, and misses 1
+      MakeLine({2, -2}, {9, -2}),    // 4: crosses 1 and 2
+      MakeLine({20, 20}, {30, 20}),  // 5: far from everything
+  };
+  struct Case {
+    std::size_t i;
+    std::optional<std::size_t> crossing;
+  } cases[] = {
+      {0, 2},             // 1 only touches it
+      {1, 4},             // 2 touches it, 3 misses it
+      {2, 4},             // 3 touches it
+      {3, std::nullopt},  // 4 touches it, 5 is far
+      {4, std::nullopt},  // the last two pieces are not searched
+      {5, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindOffsetCrossing(c.i, pieces), c.crossing) << c.i;
+  // A piece that ends where piece i starts is its neighbour round a ring, not a crossing.
+  const EntityList ring = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
+                           MakeLine({10, 5}, {6, 5}), MakeLine({6, 5}, {0, 0})};
+  EXPECT_EQ(FindOffsetCrossing(0, ring), std::nullopt);
+}
+
+TEST(OffsetCrossingTest, TrimsBothPiecesToTheirCrossingOrLeavesThem) {
+  Entity p = MakeLine({0, 0}, {10, 0});
+  Entity q = MakeArc(EntityKind::kArcCounterClockwise, {7, -1}, {3, -1}, {5, -1});
+  ASSERT_TRUE(TrimOffsetPair(p, q));
+  ExpectPoint(p.end, {5 + std::sqrt(3.0), 0});
+  EXPECT_EQ(q.start, p.end);
+  Entity far = MakeLine({0, 5}, {10, 5});
+  const Entity before = far;
+  Entity other = MakeLine({0, 0}, {10, 1});
+  EXPECT_FALSE(TrimOffsetPair(far, other));
+  EXPECT_EQ(far, before);
+}
+
+TEST(RemoveOffsetLoopsTest, CutsFromACrossingToTheNextAndKeepsACrossingWithTheLastPiece) {
+  EntityList pieces = {
+      MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, -3}), MakeLine({10, -3}, {6, 2}),
+      MakeLine({6, 2}, {6, 5}),  MakeLine({6, 5}, {1, 5}),
+  };
+  RemoveOffsetLoops(pieces);
+  ASSERT_EQ(pieces.size(), 4u);
+  ExpectLine(pieces[0], {0, 0}, {7.6, 0});
+  ExpectLine(pieces[1], {7.6, 0}, {6, 2});
+  ExpectLine(pieces[3], {6, 5}, {1, 5});
+
+  // The last piece crossing the first is left alone.
+  EntityList last = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
+                     MakeLine({10, 5}, {5, 5}), MakeLine({5, 5}, {5, -5})};
+  const EntityList before = last;
+  RemoveOffsetLoops(last);
+  EXPECT_EQ(last, before);
+  // Fewer than three pieces are never searched.
+  EntityList two = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {0, 1})};
+  RemoveOffsetLoops(two);
+  EXPECT_EQ(two.size(), 2u);
+}
+
+// ---- Repairs ---------------------------------------------------------------------------------
+
+TEST(OffsetRepairTest, AVanishedArcLeavesAGapItsNeighboursDoNotCross) {
+  // Line east, clockwise half circle of radius 1, line back west; offset 1.5 to the right (into
+  // the bend) the arc vanishes. Its neighbours keep their own ends at the gap instead of one being
+  // pulled across to the other.
+  const EntityList path = {
+      MakeLine({-5, 1}, {0, 1}),
+      MakeArc(EntityKind::kArcClockwise, {0, 1}, {0, -1}, {0, 0}),
+      MakeLine({0, -1}, {-5, -1}),
+  };
+  const EntityList pieces = OffsetPath(path, -1.5);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectLine(pieces[0], {-5, -0.5}, {0, -0.5});
+  ExpectLine(pieces[1], {0, 0.5}, {-5, 0.5});
+}
+
+TEST(OffsetRepairTest, AVanishedFirstArcDoesNotSwallowTheRestOfTheRun) {
+  // The arc at the head of the run vanishes; every later entity still gives its piece and the
+  // corner between them still gets its round join.
+  const EntityList path = {
+      MakeArc(EntityKind::kArcCounterClockwise, {1, 0}, {0, 1}, {0, 0}),
+      MakeLine({0, 1}, {-5, 1}),
+      MakeLine({-5, 1}, {-5, 6}),
+  };
+  const EntityList pieces = OffsetPath(path, 1.5);
+  ASSERT_EQ(pieces.size(), 3u);
+  ExpectLine(pieces[0], {0, -0.5}, {-5, -0.5});
+  ExpectArc(pieces[1], EntityKind::kArcClockwise, {-5, -0.5}, {-6.5, 1}, {-5, 1});
+  ExpectLine(pieces[2], {-6.5, 1}, {-6.5, 6});
+}
+
+TEST(OffsetRepairTest, NoZeroLengthPieceEntersTheResult) {
+  // The 3-4-5 triangle has an inscribed circle of radius 1 about (3, 1): offset inwards by 1,
+  // every side shrinks to that point. Open, the middle side does and its neighbours meet there.
+  EntityList closed = Selected(Polyline({{0, 0}, {4, 0}, {4, 3}, {0, 0}}));
+  OffsetSelected(closed, 1);
+  EXPECT_EQ(closed.size(), 3u);
+
+  const EntityList open = OffsetPath(Polyline({{-2, 0}, {4, 0}, {4, 3}, {-4, -3}}), 1);
+  ASSERT_EQ(open.size(), 2u);
+  ExpectLine(open[0], {-2, 1}, {3, 1});
+  EXPECT_EQ(open[1].start, open[0].end);
+
+  // A zero-length piece in the source neither gives a piece nor a false corner.
+  EntityList withDot =
+      Selected({MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 0}), MakeLine({10, 0}, {20, 0})});
+  OffsetSelected(withDot, 1);
+  ASSERT_EQ(withDot.size(), 5u);
+  ExpectLine(withDot[3], {0, 1}, {10, 1});
+  ExpectLine(withDot[4], {10, 1}, {20, 1});
+  EXPECT_FALSE(withDot[1].selected);
+
+  // A loop cut exactly at a piece's start leaves that piece nothing: it is dropped.
+  EntityList loop = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
+                     MakeLine({-1, 1}, {1, -1}), MakeLine({1, -1}, {1, -6})};
+  RemoveOffsetLoops(loop);
+  ASSERT_EQ(loop.size(), 2u);
+  ExpectLine(loop[0], {0, 0}, {1, -1});
+  ExpectLine(loop[1], {1, -1}, {1, -6});
+  for (const Entity& e : EntityList(withDot.begin() + 3, withDot.end())) {
+    EXPECT_GE(Distance(e.start, e.end), kCoincidence);
+  }
+}
+
+TEST(OffsetRepairTest, NoNonFiniteCoordinateEntersTheResult) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double huge = 1.5e308;
+  EntityList list = Selected({
+      MakeLine({0, 0}, {inf, 0}),                                                // unusable
+      MakeLine({nan, 1}, {2, 2}),                                                // unusable
+      MakeArc(EntityKind::kArcClockwise, {huge, 0}, {0, huge}, {-huge, -huge}),  // radius overflows
+      MakeLine({-huge, -huge}, {huge, -huge}),  // the crossings of these overflow
+      MakeLine({huge, -huge}, {huge, huge}),
+      MakeLine({huge, huge}, {-huge, 0}),
+  });
+  OffsetSelected(list, 1);
+  EXPECT_TRUE(AllFinite(EntityList(list.begin() + 6, list.end())));
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_FALSE(list[k].selected);
+}
+
+}  // namespace
+}  // namespace quillane
