@@ -57,7 +57,7 @@ CommandTable StandardCommandTable() {
       Entry(63, "tlToolsJoin", "miToolsJoin", Pending()),
       Entry(64, "tlToolsExtend", "miToolsExtend", Pending()),
       Entry(65, "tlToolsTrim", "miToolsTrim", Pending()),
-      Entry(66, "tlTransOffset", "miTransOffset", Pending()),
+      Entry(66, "tlTransOffset", "miTransOffset", MakeOffsetCommand),
       Entry(67, "tlTransShear", "miTransShear", Pending(RequireSelection)),
       Entry(68, "tlToolsMovePoint", "miToolsMovePoint", Pending()),
       Entry(69, "tlToolsFillet", "miToolsFillet", Pending()),

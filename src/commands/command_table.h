@@ -62,6 +62,7 @@ std::unique_ptr<Command> MakeArcCommand(EntityKind kind);
 std::unique_ptr<Command> MakeArc3PointCommand(EntityKind kind);
 std::unique_ptr<Command> MakeEllipseFromCenterCommand();
 std::unique_ptr<Command> MakeEllipseFromCornerCommand();
+std::unique_ptr<Command> MakeOffsetCommand();
 
 // Stands in for a command whose steps are not written yet: it runs the command's preparation
 // (so its refusal already shows) and then declines to start.
