@@ -1,6 +1,5 @@
 // quillane-cli cleanup: the editor's cleanup pass (default preferences) over every character of a
 // file, or over one, written to a new file with a count of what went.
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,23 +12,6 @@ namespace {
 
 constexpr const char* kUsage = "cleanup IN.chr OUT.chr [--char CODE]  (CODE 0-255: 65 or 0x41)";
 
-// A character code as users write it: decimal, or hexadecimal after "0x".
-std::optional<std::size_t> ParseCode(const std::string& text) {
-  int base = 10;
-  std::size_t skip = 0;
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-    base = 16;
-    skip = 2;
-  }
-  unsigned value = 0;
-  const char* first = text.data() + skip;
-  const char* last = text.data() + text.size();
-  const auto [end, error] = std::from_chars(first, last, value, base);
-  if (first == last || error != std::errc() || end != last || value >= kCharacterCount)
-    return std::nullopt;
-  return value;
-}
-
 int RunCleanup(CliContext& context) {
   const ParsedArgs args = ParseArgs(context.args, {"--char"});
   for (const auto& [name, value] : args.options)
@@ -37,7 +19,7 @@ int RunCleanup(CliContext& context) {
   if (args.positional.size() != 2) return UsageError(context, kUsage, "expected IN and OUT");
   std::optional<std::size_t> only;
   if (const std::optional<std::string> code = args.Option("--char")) {
-    only = ParseCode(*code);
+    only = ParseCharacterCode(*code);
     if (!only) return UsageError(context, kUsage, "bad character code '" + *code + "'");
   }
   std::optional<CharacterSet> set = LoadSet(context, args.positional[0]);

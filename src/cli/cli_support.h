@@ -16,6 +16,10 @@ std::optional<CharacterSet> LoadSet(CliContext& context, const std::string& path
 // Writes atomically; false (after a message) on failure.
 bool SaveSet(CliContext& context, const std::string& path, const CharacterSet& set);
 
+// A character code as users write it: decimal, or hexadecimal after "0x"; nothing unless it is a
+// whole number from 0 to 255.
+std::optional<std::size_t> ParseCharacterCode(const std::string& text);
+
 // Splits args into positional words and "--flag" / "--flag value" options named in `valued`.
 struct ParsedArgs {
   std::vector<std::string> positional;

@@ -1,5 +1,6 @@
 // Shared steps of the file commands (no command of its own; named to join the command sources).
 #include <algorithm>
+#include <charconv>
 #include <ostream>
 
 #include "cli/cli_support.h"
@@ -27,6 +28,22 @@ bool SaveSet(CliContext& context, const std::string& path, const CharacterSet& s
   if (WriteCharacterFile(path, set, &error)) return true;
   context.err << "quillane-cli: could not write character file: " << error << "\n";
   return false;
+}
+
+std::optional<std::size_t> ParseCharacterCode(const std::string& text) {
+  int base = 10;
+  std::size_t skip = 0;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    skip = 2;
+  }
+  unsigned value = 0;
+  const char* first = text.data() + skip;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(first, last, value, base);
+  if (first == last || error != std::errc() || end != last || value >= kCharacterCount)
+    return std::nullopt;
+  return value;
 }
 
 std::optional<std::string> ParsedArgs::Option(const std::string& name) const {
