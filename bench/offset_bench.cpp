@@ -11,8 +11,8 @@
 namespace quillane {
 namespace {
 
-// A walk that keeps heading on along +x while it bends up to 70° either way at each joint; a
-// third of the moves are arcs turning the same way as the bend.
+// A walk that keeps heading on along +x while it bends by up to about 70° either way at each
+// joint; a third of the moves are arcs, clockwise or counter-clockwise.
 EntityList MakeStroke(int count) {
   std::mt19937 random(20240917);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

@@ -103,19 +103,20 @@ std::optional<Point> CornerCrossing(Point corner, const OffsetPair& pair, double
 // the next one starts where the previous kept piece ended.
 class PieceRun {
  public:
-  void Add(Entity piece, bool wholeCircle) {
+  void Add(Entity piece, bool wholeCircle, PieceOrigin origin) {
     if (Vanished(piece)) {
       skipped_ = true;
       return;
     }
     if (!piece.IsArc()) piece.kind = EntityKind::kLine;
-    if (!pieces_.empty() && !skipped_) piece.start = pieces_.back().end;
+    if (!traced_.pieces.empty() && !skipped_) piece.start = traced_.pieces.back().end;
     if (!IsFinitePiece(piece)) {
       skipped_ = true;
       return;
     }
     if (!KeepsLength(piece, wholeCircle)) return;
-    pieces_.push_back(piece);
+    traced_.pieces.push_back(piece);
+    traced_.origins.push_back(origin);
     skipped_ = false;
   }
 
@@ -123,17 +124,20 @@ class PieceRun {
   // learns its trimmed start, so only now can it turn out to have no length; then the next one
   // becomes the first.
   void Close() {
-    while (!pieces_.empty()) {
-      pieces_.front().start = pieces_.back().end;
-      if (KeepsLength(pieces_.front(), false)) return;
-      pieces_.erase(pieces_.begin());
+    traced_.closed = true;
+    EntityList& pieces = traced_.pieces;
+    while (!pieces.empty()) {
+      pieces.front().start = pieces.back().end;
+      if (KeepsLength(pieces.front(), false)) return;
+      pieces.erase(pieces.begin());
+      traced_.origins.erase(traced_.origins.begin());
     }
   }
 
-  EntityList Take() { return std::move(pieces_); }
+  TracedOffset Take() { return std::move(traced_); }
 
  private:
-  EntityList pieces_;
+  TracedOffset traced_;
   bool skipped_ = false;
 };
 
@@ -218,13 +222,15 @@ class CrossingFinder {
   explicit CrossingFinder(const EntityList& pieces)
       : pieces_(pieces), boxes_(Boxes(pieces)), index_(boxes_) {}
 
-  std::optional<std::size_t> Find(std::size_t i) {
+  // `counts(i, b)` decides whether a crossing it found is a loop to cut.
+  template <class Counts>
+  std::optional<std::size_t> Find(std::size_t i, const Counts& counts) {
     if (i + 2 >= pieces_.size()) return std::nullopt;
     candidates_.clear();
     index_.ForEachOverlapping(boxes_[i], i, [&](std::size_t b) { candidates_.push_back(b); });
     std::sort(candidates_.begin(), candidates_.end());
     for (const std::size_t b : candidates_) {
-      if (Crosses(pieces_[i], pieces_[b])) return b;
+      if (Crosses(pieces_[i], pieces_[b]) && counts(i, b)) return b;
     }
     return std::nullopt;
   }
@@ -242,6 +248,122 @@ class CrossingFinder {
   BoxIndex index_;
   std::vector<std::size_t> candidates_;
 };
+
+bool EveryCrossing(std::size_t, std::size_t) {
+  return true;
+}
+
+// The plain scan over every later piece, for the public FindOffsetCrossing forms.
+template <class Counts>
+std::optional<std::size_t> ScanForCrossing(std::size_t i, const EntityList& pieces,
+                                           const Counts& counts) {
+  if (i + 2 >= pieces.size()) return std::nullopt;
+  for (std::size_t b = i + 1; b < pieces.size(); ++b) {
+    if (Crosses(pieces[i], pieces[b]) && counts(i, b)) return b;
+  }
+  return std::nullopt;
+}
+
+// Whether p lies on the entity, as the crossing tests judge it.
+bool OnEntity(const Entity& e, Point p) {
+  return e.IsArc() ? IsOnArc(ToArcRecord(e), p) : IsOnSegment(ToSegment(e), p);
+}
+
+// Whether two entities of a run meet anywhere: cross, touch, or one's end lies on the other.
+bool EntitiesMeet(const Entity& a, const Entity& b) {
+  if (OnEntity(b, a.start) || OnEntity(b, a.end) || OnEntity(a, b.start) || OnEntity(a, b.end)) {
+    return true;
+  }
+  return CrossingPoint(a, b).has_value();
+}
+
+// Decides which crossings of a traced offset are loops to cut: those between offsets of
+// neighbouring parts of the run (one entity, or entities next to each other round a closed run)
+// and those between offsets of parts that do not meet. Offsets of two parts of the run that do
+// meet cross because the run itself comes back there; they are a true crossing.
+class LoopTest {
+ public:
+  LoopTest(const TracedOffset& offset, const EntityList& path) : offset_(offset), path_(path) {}
+
+  bool operator()(std::size_t i, std::size_t b) const {
+    const PieceOrigin a = offset_.origins[i];
+    const PieceOrigin c = offset_.origins[b];
+    return Neighbours(a, c) || !PartsMeet(a, c);
+  }
+
+ private:
+  // The entities a piece comes from: its own, or the two about its corner.
+  std::size_t Last(PieceOrigin o) const {
+    return o.corner ? (o.entity + 1) % path_.size() : o.entity;
+  }
+
+  bool Adjacent(std::size_t x, std::size_t y) const {
+    const std::size_t n = path_.size();
+    if (x == y || x + 1 == y || y + 1 == x) return true;
+    return offset_.closed && ((x + 1) % n == y || (y + 1) % n == x);
+  }
+
+  bool Neighbours(PieceOrigin a, PieceOrigin c) const {
+    for (const std::size_t x : {a.entity, Last(a)}) {
+      for (const std::size_t y : {c.entity, Last(c)}) {
+        if (Adjacent(x, y)) return true;
+      }
+    }
+    return false;
+  }
+
+  bool PartsMeet(PieceOrigin a, PieceOrigin c) const {
+    const Entity& ea = path_[a.entity];
+    const Entity& ec = path_[c.entity];
+    if (a.corner && c.corner) return Distance(ea.end, ec.end) < kPointTolerance;
+    if (a.corner) return OnEntity(ec, ea.end);
+    if (c.corner) return OnEntity(ea, ec.end);
+    return EntitiesMeet(ea, ec);
+  }
+
+  const TracedOffset& offset_;
+  const EntityList& path_;
+};
+
+// The loop removal itself: from each piece on to the first later piece a crossing counts for,
+// both trimmed to it. Answers the positions the kept pieces came from, with the pieces.
+struct KeptPieces {
+  EntityList pieces;
+  std::vector<std::size_t> from;
+};
+
+template <class Counts>
+KeptPieces CutLoops(const EntityList& pieces, const Counts& counts) {
+  const std::size_t m = pieces.size();
+  CrossingFinder finder(pieces);
+  KeptPieces kept;
+  kept.pieces.reserve(m);
+  kept.from.reserve(m);
+  const auto keep = [&](const Entity& piece, std::size_t from) {
+    if (!KeepsLength(piece, IsWholeCircle(pieces[from]))) return;
+    kept.pieces.push_back(piece);
+    kept.from.push_back(from);
+  };
+  // i only ever moves forward, past the crossing piece when there is one, so the pass ends after
+  // at most m steps whatever the pieces are.
+  std::size_t i = 0;
+  while (i < m) {
+    const std::optional<std::size_t> crossing = finder.Find(i, counts);
+    if (!crossing || *crossing + 1 >= m) {
+      kept.pieces.push_back(pieces[i]);
+      kept.from.push_back(i);
+      ++i;
+      continue;
+    }
+    Entity p = pieces[i];
+    Entity q = pieces[*crossing];
+    TrimOffsetPair(p, q);
+    keep(p, i);
+    keep(q, *crossing);
+    i = *crossing + 1;
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -299,12 +421,12 @@ bool JoinOffsets(const Entity& first, const Entity& second, double distance, Off
   return true;
 }
 
-EntityList OffsetPath(const EntityList& path, double distance) {
+TracedOffset TraceOffsetPath(const EntityList& path, double distance) {
   PieceRun run;
   const std::size_t n = path.size();
   if (n == 0) return {};
   if (n == 1) {
-    run.Add(OffsetEntity(path[0], distance), IsWholeCircle(path[0]));
+    run.Add(OffsetEntity(path[0], distance), IsWholeCircle(path[0]), {0, false});
     return run.Take();
   }
   // Every consecutive pair is joined, also after a vanished arc, so each surviving entity gives
@@ -312,26 +434,31 @@ EntityList OffsetPath(const EntityList& path, double distance) {
   OffsetPair pair;
   for (std::size_t i = 1; i < n; ++i) {
     JoinOffsets(path[i - 1], path[i], distance, pair);
-    run.Add(pair.first, IsWholeCircle(path[i - 1]));
-    if (pair.joined) run.Add(pair.joinArc, false);
+    run.Add(pair.first, IsWholeCircle(path[i - 1]), {i - 1, false});
+    if (pair.joined) run.Add(pair.joinArc, false, {i - 1, true});
   }
   if (Distance(path[n - 1].end, path[0].start) >= kOffsetClosedGap) {
-    run.Add(pair.second, IsWholeCircle(path[n - 1]));
+    run.Add(pair.second, IsWholeCircle(path[n - 1]), {n - 1, false});
     return run.Take();
   }
   const bool met = JoinOffsets(path[n - 1], path[0], distance, pair);
-  run.Add(pair.first, IsWholeCircle(path[n - 1]));
-  if (pair.joined) run.Add(pair.joinArc, false);
+  run.Add(pair.first, IsWholeCircle(path[n - 1]), {n - 1, false});
+  if (pair.joined) run.Add(pair.joinArc, false, {n - 1, true});
   if (met) run.Close();
   return run.Take();
 }
 
+EntityList OffsetPath(const EntityList& path, double distance) {
+  return TraceOffsetPath(path, distance).pieces;
+}
+
 std::optional<std::size_t> FindOffsetCrossing(std::size_t i, const EntityList& pieces) {
-  if (i + 2 >= pieces.size()) return std::nullopt;
-  for (std::size_t b = i + 1; b < pieces.size(); ++b) {
-    if (Crosses(pieces[i], pieces[b])) return b;
-  }
-  return std::nullopt;
+  return ScanForCrossing(i, pieces, EveryCrossing);
+}
+
+std::optional<std::size_t> FindOffsetCrossing(std::size_t i, const TracedOffset& offset,
+                                              const EntityList& path) {
+  return ScanForCrossing(i, offset.pieces, LoopTest(offset, path));
 }
 
 bool TrimOffsetPair(Entity& p, Entity& q) {
@@ -343,29 +470,18 @@ bool TrimOffsetPair(Entity& p, Entity& q) {
 }
 
 void RemoveOffsetLoops(EntityList& pieces) {
-  const std::size_t m = pieces.size();
-  if (m < 3) return;
-  CrossingFinder finder(pieces);
-  EntityList kept;
-  kept.reserve(m);
-  // i only ever moves forward, past the crossing piece when there is one, so the pass ends after
-  // at most m steps whatever the pieces are.
-  std::size_t i = 0;
-  while (i < m) {
-    const std::optional<std::size_t> crossing = finder.Find(i);
-    if (!crossing || *crossing + 1 >= m) {
-      kept.push_back(pieces[i]);
-      ++i;
-      continue;
-    }
-    Entity p = pieces[i];
-    Entity q = pieces[*crossing];
-    TrimOffsetPair(p, q);
-    if (KeepsLength(p, IsWholeCircle(pieces[i]))) kept.push_back(p);
-    if (KeepsLength(q, IsWholeCircle(pieces[*crossing]))) kept.push_back(q);
-    i = *crossing + 1;
-  }
-  pieces = std::move(kept);
+  if (pieces.size() < 3) return;
+  pieces = CutLoops(pieces, EveryCrossing).pieces;
+}
+
+void RemoveOffsetLoops(TracedOffset& offset, const EntityList& path) {
+  if (offset.pieces.size() < 3) return;
+  KeptPieces kept = CutLoops(offset.pieces, LoopTest(offset, path));
+  std::vector<PieceOrigin> origins;
+  origins.reserve(kept.from.size());
+  for (const std::size_t from : kept.from) origins.push_back(offset.origins[from]);
+  offset.pieces = std::move(kept.pieces);
+  offset.origins = std::move(origins);
 }
 
 void OffsetSelected(EntityList& list, double distance) {
@@ -373,9 +489,9 @@ void OffsetSelected(EntityList& list, double distance) {
   EntityList path;
   const auto offsetPath = [&] {
     if (path.empty()) return;
-    EntityList pieces = OffsetPath(path, distance);
-    RemoveOffsetLoops(pieces);
-    for (Entity& piece : pieces) {
+    TracedOffset offset = TraceOffsetPath(path, distance);
+    RemoveOffsetLoops(offset, path);
+    for (Entity& piece : offset.pieces) {
       piece.selected = true;
       list.push_back(piece);
     }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "model/entity.h"
 
@@ -55,6 +56,24 @@ bool JoinOffsets(const Entity& first, const Entity& second, double distance, Off
 // across the gap; no piece of zero length or with a non-finite coordinate is produced.
 EntityList OffsetPath(const EntityList& path, double distance);
 
+// Where an offset piece comes from in its run: the entity at that position (0-based), or for a
+// round join the corner point at that entity's end.
+struct PieceOrigin {
+  std::size_t entity = 0;
+  bool corner = false;
+
+  friend bool operator==(const PieceOrigin&, const PieceOrigin&) = default;
+};
+
+// OffsetPath's pieces with the origin of each, and whether the run was closed.
+struct TracedOffset {
+  EntityList pieces;
+  std::vector<PieceOrigin> origins;
+  bool closed = false;
+};
+
+TracedOffset TraceOffsetPath(const EntityList& path, double distance);
+
 // The first piece after pieces[i] (0-based) that crosses it, skipping pieces that merely touch it
 // end to end; none for the last two pieces.
 std::optional<std::size_t> FindOffsetCrossing(std::size_t i, const EntityList& pieces);
@@ -67,9 +86,19 @@ bool TrimOffsetPair(Entity& p, Entity& q);
 // last piece is kept. Pieces that the trimming reduces to nothing are dropped.
 void RemoveOffsetLoops(EntityList& pieces);
 
-// Offsets every run of connected selected entities of the list by the signed distance. The
-// sources stay where they are, deselected; the offset pieces are appended, selected. Selected
-// pieces of zero length are deselected without taking part.
+// The same for pieces whose origins are known, which tells a loop the offsetting made from a true
+// crossing: where the run itself comes back onto itself (the bowls of a B drawn in one stroke,
+// the bar an e crosses), the offsets of the two parts that meet cross too, and everything between
+// them is real. Such crossings are not cut; a crossing between offsets of neighbouring parts of
+// the run, or of parts that do not meet, is cut as above. `path` is the run that was offset.
+std::optional<std::size_t> FindOffsetCrossing(std::size_t i, const TracedOffset& offset,
+                                              const EntityList& path);
+void RemoveOffsetLoops(TracedOffset& offset, const EntityList& path);
+
+// Offsets every run of connected selected entities of the list by the signed distance and cuts
+// the loops of each run's offset (the traced form above). The sources stay where they are,
+// deselected; the offset pieces are appended, selected. Selected pieces of zero length are
+// deselected without taking part.
 void OffsetSelected(EntityList& list, double distance);
 
 }  // namespace quillane

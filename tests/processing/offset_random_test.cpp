@@ -230,6 +230,31 @@ EntityList PlainLoopRemoval(const EntityList& pieces) {
   return kept;
 }
 
+// The traced loop removal written as the plain scan.
+EntityList PlainTracedLoopRemoval(const TracedOffset& offset, const EntityList& path) {
+  const EntityList& pieces = offset.pieces;
+  const std::size_t m = pieces.size();
+  if (m < 3) return pieces;
+  EntityList kept;
+  std::size_t i = 0;
+  while (i < m) {
+    const std::optional<std::size_t> c = FindOffsetCrossing(i, offset, path);
+    if (c && *c + 1 < m) {
+      Entity p = pieces[i];
+      Entity q = pieces[*c];
+      TrimOffsetPair(p, q);
+      for (const auto& [trimmed, original] : {std::pair{p, pieces[i]}, std::pair{q, pieces[*c]}}) {
+        const bool whole = original.IsArc() && original.start == original.end;
+        if (whole || Distance(trimmed.start, trimmed.end) >= kCoincidence) kept.push_back(trimmed);
+      }
+      i = *c + 1;
+    } else {
+      kept.push_back(pieces[i++]);
+    }
+  }
+  return kept;
+}
+
 void ExpectUsable(const EntityList& pieces) {
   for (const Entity& e : pieces) {
     for (const double v : {e.start.x, e.start.y, e.end.x, e.end.y, e.center.x, e.center.y}) {
@@ -261,6 +286,20 @@ TEST(OffsetFuzzTest, LoopRemovalEndsOnEveryZigZagAndAgreesWithThePlainScan) {
   }
   // The zig-zags are tight enough that most offsets really have loops to cut.
   EXPECT_GT(cut, 750);
+}
+
+TEST(OffsetFuzzTest, TracedLoopRemovalEndsOnEveryZigZagAndAgreesWithThePlainScan) {
+  Random random(3301);
+  for (int trial = 0; trial < 1500; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    const EntityList run = ZigZag(random);
+    TracedOffset offset = TraceOffsetPath(run, random.Uniform(-3.0, 3.0));
+    const EntityList expected = PlainTracedLoopRemoval(offset, run);
+    RemoveOffsetLoops(offset, run);
+    ASSERT_EQ(offset.pieces, expected);
+    ASSERT_EQ(offset.origins.size(), offset.pieces.size());
+    ExpectUsable(offset.pieces);
+  }
 }
 
 TEST(OffsetFuzzTest, LoopRemovalOfArbitraryPiecesAgreesWithThePlainScan) {

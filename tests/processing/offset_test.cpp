@@ -442,6 +442,73 @@ TEST(RemoveOffsetLoopsTest, CutsFromACrossingToTheNextAndKeepsACrossingWithTheLa
   EXPECT_EQ(two.size(), 2u);
 }
 
+TEST(RemoveOffsetLoopsTest, CrossingsWhereTheRunComesBackOntoItselfAreKept) {
+  // A run that crosses itself: along, up, back over its start and down through it. The offsets
+  // of its first and fourth pieces cross because the run does: nothing there is a loop.
+  const EntityList loop = Polyline({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, -5}, {0, -5}});
+  TracedOffset offset = TraceOffsetPath(loop, 0.5);
+  ASSERT_EQ(offset.pieces.size(), offset.origins.size());
+  const EntityList whole = offset.pieces;
+  ASSERT_EQ(whole.size(), 6u);  // five sides and the round join where it turns away
+  RemoveOffsetLoops(offset, loop);
+  EXPECT_EQ(offset.pieces, whole);
+  // Without the origins every crossing is a loop, and the plain pass cuts the square away.
+  EntityList plain = whole;
+  RemoveOffsetLoops(plain);
+  EXPECT_EQ(plain.size(), 4u);
+}
+
+TEST(RemoveOffsetLoopsTest, ABDrawnInOneRunKeepsItsBowlsOutlined) {
+  // Up the stem, round the upper bowl, back along the middle bar to the stem, out along it again,
+  // round the lower bowl and home. Offset to the left, the round turn at the bar's end touches the
+  // stem's offset, because the run itself comes back to the stem there: kept. The two bowls,
+  // which do not meet, have offsets that cross beside the bar: that loop (the bar's two sides) is
+  // cut, leaving the outline.
+  const EntityList b = {
+      MakeLine({0, 0}, {0, 21}),
+      MakeLine({0, 21}, {6, 21}),
+      MakeArc(EntityKind::kArcClockwise, {6, 21}, {6, 11}, {6, 16}),
+      MakeLine({6, 11}, {0, 11}),
+      MakeLine({0, 11}, {7, 11}),
+      MakeArc(EntityKind::kArcClockwise, {7, 11}, {7, 0}, {7, 5.5}),
+      MakeLine({7, 0}, {0, 0}),
+  };
+  EntityList list = Selected(b);
+  OffsetSelected(list, 1);
+  const EntityList pieces(list.begin() + 7, list.end());
+  ASSERT_EQ(pieces.size(), 7u);
+  ExpectLine(pieces[0], {-1, 0}, {-1, 21});
+  ExpectArc(pieces[1], EntityKind::kArcClockwise, {-1, 21}, {0, 22}, {0, 21});
+  ExpectLine(pieces[2], {0, 22}, {6, 22});
+  EXPECT_EQ(pieces[3].center, (Point{6, 16}));
+  EXPECT_EQ(pieces[4].center, (Point{7, 5.5}));
+  EXPECT_EQ(pieces[3].end, pieces[4].start);
+  EXPECT_NEAR(Distance(pieces[3].end, {6, 16}), 6.0, 1e-9);
+  EXPECT_NEAR(Distance(pieces[3].end, {7, 5.5}), 6.5, 1e-9);
+  ExpectLine(pieces[5], {7, -1}, {0, -1});
+  ExpectConnected(pieces, true);
+  // The plain pass would cut from the stem to the round turn and lose the upper bowl.
+  EntityList plain = OffsetPath(b, 1);
+  RemoveOffsetLoops(plain);
+  for (const Entity& piece : plain) EXPECT_NE(piece.center, (Point{6, 16}));
+}
+
+TEST(RemoveOffsetLoopsTest, TracedLoopsBetweenNeighboursOrPartsThatDoNotMeetAreCut) {
+  // The W of the zig-zag example: its loop runs between the offsets of neighbouring entities.
+  const EntityList w = Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}});
+  // A channel narrower than twice the distance: the offsets of its walls, which do not meet,
+  // cross above its floor.
+  const EntityList channel = Polyline({{0, 5}, {1, 0}, {2, 0}, {3, 5}, {8, 5}});
+  for (const auto& [path, d] : {std::pair{&w, 1.2}, std::pair{&channel, 1.5}}) {
+    TracedOffset offset = TraceOffsetPath(*path, d);
+    EntityList plain = offset.pieces;
+    RemoveOffsetLoops(plain);
+    RemoveOffsetLoops(offset, *path);
+    EXPECT_LT(offset.pieces.size(), OffsetPath(*path, d).size());
+    EXPECT_EQ(offset.pieces, plain);
+  }
+}
+
 // ---- Repairs ---------------------------------------------------------------------------------
 
 TEST(OffsetRepairTest, AVanishedArcLeavesAGapItsNeighboursDoNotCross) {
