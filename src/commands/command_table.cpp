@@ -21,9 +21,10 @@ CommandFactory Kinded(std::unique_ptr<Command> (*make)(EntityKind), EntityKind k
   return [make, kind] { return make(kind); };
 }
 
-// An immediate tool whose action comes later: its tools are known but do nothing yet.
-CommandEntry Immediate(int code, std::string_view toolbarId, std::string_view menuId) {
-  return CommandEntry{code, toolbarId, menuId, {}, {}};
+// An immediate tool; without an action (one that comes later) its tools are known but do nothing.
+CommandEntry Immediate(int code, std::string_view toolbarId, std::string_view menuId,
+                       ImmediateAction action = {}) {
+  return CommandEntry{code, toolbarId, menuId, {}, std::move(action)};
 }
 
 }  // namespace
@@ -51,16 +52,16 @@ CommandTable StandardCommandTable() {
       Entry(54, "tlToolsChainStart", "miToolsChainStart", Pending()),
       Entry(55, "tlEditSelectChain", "miEditSelectChain", MakeSelectChainCommand),
       Entry(56, "tlToolsReverseChain", "miToolsReverseChain", Pending()),
-      Immediate(60, "tlToolsBreak", "miToolsBreak"),
-      Immediate(61, "tlToolsBreakArc", "miToolsBreakArc"),
-      Entry(62, "tlToolsSplit", "miToolsSplit", Pending()),
-      Entry(63, "tlToolsJoin", "miToolsJoin", Pending()),
-      Entry(64, "tlToolsExtend", "miToolsExtend", Pending()),
-      Entry(65, "tlToolsTrim", "miToolsTrim", Pending()),
+      Immediate(60, "tlToolsBreak", "miToolsBreak", RunBreak),
+      Immediate(61, "tlToolsBreakArc", "miToolsBreakArc", RunBreakArcs),
+      Entry(62, "tlToolsSplit", "miToolsSplit", MakeSplitCommand),
+      Entry(63, "tlToolsJoin", "miToolsJoin", MakeJoinCommand),
+      Entry(64, "tlToolsExtend", "miToolsExtend", MakeExtendCommand),
+      Entry(65, "tlToolsTrim", "miToolsTrim", MakeTrimCommand),
       Entry(66, "tlTransOffset", "miTransOffset", MakeOffsetCommand),
       Entry(67, "tlTransShear", "miTransShear", Pending(RequireSelection)),
       Entry(68, "tlToolsMovePoint", "miToolsMovePoint", Pending()),
-      Entry(69, "tlToolsFillet", "miToolsFillet", Pending()),
+      Entry(69, "tlToolsFillet", "miToolsFillet", MakeFilletCommand),
       Entry(70, "tlToolsAdjustRadius", "miToolsAdjustRadius", Pending()),
       Entry(80, "tlTransMove", "miTransMove", Pending(RequireSelection)),
       Entry(81, "tlTransRotate", "miTransRotate", Pending(RequireSelection)),

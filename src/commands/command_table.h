@@ -57,6 +57,15 @@ std::unique_ptr<Command> MakeLineTangentCommand();
 std::unique_ptr<Command> MakeCircleCommand();
 std::unique_ptr<Command> MakeCircle3PointCommand();
 std::unique_ptr<Command> MakeCircleTangentTangentRadiusCommand();
+// The editing commands that cut, lengthen and join entities of the working list.
+std::unique_ptr<Command> MakeTrimCommand();
+std::unique_ptr<Command> MakeExtendCommand();
+std::unique_ptr<Command> MakeJoinCommand();
+std::unique_ptr<Command> MakeFilletCommand();
+std::unique_ptr<Command> MakeSplitCommand();
+// Break and Break Arcs act at once on the selection.
+void RunBreak(CommandEngine& engine);
+void RunBreakArcs(CommandEngine& engine);
 // Arc CW (kind 2) and Arc CCW (kind 3) share their steps; so do their three-point forms.
 std::unique_ptr<Command> MakeArcCommand(EntityKind kind);
 std::unique_ptr<Command> MakeArc3PointCommand(EntityKind kind);
