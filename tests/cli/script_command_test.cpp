@@ -63,6 +63,16 @@ TEST_F(ScriptCommandTest, TheCircleExampleDrawsAnO) {
   EXPECT_EQ(LineOf(Path("o.chr"), "NCHR_4F"), "NCHR_4F 10.000; S10,10.5 AC10,10.5 5,10.5");
 }
 
+TEST_F(ScriptCommandTest, TheFilletExampleRoundsAnLAndTrimsItsBar) {
+  ASSERT_EQ(Run({"script", Example("fillet_trim.qscript"), "--save", Path("l.chr")}), kExitOk)
+      << err_;
+  EXPECT_THAT(out_, HasSubstr("prompt: Click at desired fillet radius, or enter [r]adius:  \n"));
+  EXPECT_THAT(out_, HasSubstr("prompt: Click the entity to trim on the side to remove\n"));
+  // The stem ends at the fillet arc, the arc at the foot: one stroke; the bar starts at the stem.
+  EXPECT_EQ(LineOf(Path("l.chr"), "NCHR_4C"),
+            "NCHR_4C 12.000; S0,21 L0,2 AW2,0 2,2 L10,0; S0,12 L4,12");
+}
+
 TEST_F(ScriptCommandTest, MalformedLinesStopWithTheirNumber) {
   struct Case {
     const char* script;
