@@ -64,6 +64,7 @@ class TranscriptUi : public EditorUi {
   std::string ClipboardText() override { return clipboard_; }
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   void RequestRedraw() override {}
+  void DrawOnPicture(const Entity&) override {}
   void ShowCurrentCharacter(int) override {}
   void SetWidthText(const std::string& text) override { widthText_ = text; }
   std::string WidthText() override { return widthText_; }

@@ -50,6 +50,10 @@ class CommandHost {
   virtual void SetOverlay(Overlay overlay) = 0;
   // Redraw the active viewport's picture (requests before the redraw coalesce).
   virtual void Redraw() = 0;
+  // Draws an entity just appended to the working list straight onto the active viewport's
+  // picture in the Text colour, without redrawing the rest: a sketch stroke follows the pointer
+  // at once however large the drawing is.
+  virtual void DrawOnPicture(const Entity& entity) = 0;
   // Redraw once shortly after a pan ends.
   virtual void StartViewRefreshTimer() = 0;
   // The X key: fit the active list into the view.

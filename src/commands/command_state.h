@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,9 @@ struct CommandState {
   std::int32_t activeChain = 0;  // chain of the entities a multi-entity command creates
   ValueLock lineLengthLock;
   ValueLock lineAngleLock;  // degrees
-  Point sketchAnchor;
+  // Sketch: the last point of the stroke; unset until the run's first press or typed point, so
+  // a run never draws from a point of an earlier one.
+  std::optional<Point> sketchAnchor;
   PointerPosition pointerPosition;  // unsnapped
   bool buttonDownInCommand = false;
   std::string lastToolId;

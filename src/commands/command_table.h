@@ -71,6 +71,14 @@ std::unique_ptr<Command> MakeArcCommand(EntityKind kind);
 std::unique_ptr<Command> MakeArc3PointCommand(EntityKind kind);
 std::unique_ptr<Command> MakeEllipseFromCenterCommand();
 std::unique_ptr<Command> MakeEllipseFromCornerCommand();
+std::unique_ptr<Command> MakeSketchCommand();
+std::unique_ptr<Command> MakeMeasureCommand();
+std::unique_ptr<Command> MakeReverseChainCommand();
+std::unique_ptr<Command> MakeMoveChainStartCommand();
+std::unique_ptr<Command> MakeMovePointCommand();
+std::unique_ptr<Command> MakeAdjustRadiusCommand();
+// Arc Fit: fits the runs of consecutive selected lines at once.
+void RunArcFit(CommandEngine& engine);
 std::unique_ptr<Command> MakeOffsetCommand();
 
 // Stands in for a command whose steps are not written yet: it runs the command's preparation

@@ -89,6 +89,9 @@ void EditorCommandHost::SetOverlay(Overlay overlay) {
 void EditorCommandHost::Redraw() {
   editor_.Ui().RequestRedraw();
 }
+void EditorCommandHost::DrawOnPicture(const Entity& entity) {
+  editor_.Ui().DrawOnPicture(entity);
+}
 void EditorCommandHost::StartViewRefreshTimer() {
   editor_.Ui().StartViewRefreshTimer();
 }

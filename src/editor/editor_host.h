@@ -30,6 +30,7 @@ class EditorCommandHost : public CommandHost {
   void SetCursor(ViewCursor cursor) override;
   void SetOverlay(Overlay overlay) override;
   void Redraw() override;
+  void DrawOnPicture(const Entity& entity) override;
   void StartViewRefreshTimer() override;
   void ZoomExtents() override;
   void ShowWidth() override;

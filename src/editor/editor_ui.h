@@ -56,6 +56,9 @@ class EditorUi {
   virtual void SetClipboardText(const std::string& text) = 0;
   // Redraw the active viewport soon; several requests before the redraw give one redraw.
   virtual void RequestRedraw() = 0;
+  // Draw an entity just added to the working list onto the active viewport's picture at once, in
+  // the Text colour, without redrawing the rest of it.
+  virtual void DrawOnPicture(const Entity& entity) = 0;
   // Select the character in the combo box without calling back into the editor.
   virtual void ShowCurrentCharacter(int code) = 0;
   virtual void SetWidthText(const std::string& text) = 0;

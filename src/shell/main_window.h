@@ -70,6 +70,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
   void RequestRedraw() override;
+  void DrawOnPicture(const Entity& entity) override;
   void ShowCurrentCharacter(int code) override;
   void SetWidthText(const std::string& text) override;
   std::string WidthText() override;

@@ -196,6 +196,20 @@ void MainWindow::SetOverlay(Overlay overlay) {
   });
 }
 
+void MainWindow::DrawOnPicture(const Entity& entity) {
+  ViewportWidget* viewport = viewports_[static_cast<std::size_t>(editor_->ActiveTab())];
+  const Rgb color = editor_->CurrentSettings().colors.text;
+  viewport->DrawOnImage([&entity, color](Canvas& canvas, const View& view) {
+    canvas.SetPenWidth(1);
+    if (entity.IsArc()) {
+      PlotArc(canvas, view, ToArcRecord(entity), color);
+    } else {
+      canvas.SetPenColor(color);
+      canvas.DrawLine(WorldToSurface(view, entity.start), WorldToSurface(view, entity.end));
+    }
+  });
+}
+
 void MainWindow::StartViewRefreshTimer() {
   if (!viewRefresh_) {
     viewRefresh_ = new QTimer(this);

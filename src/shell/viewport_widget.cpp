@@ -59,6 +59,16 @@ void ViewportWidget::Redraw() {
   }
 }
 
+void ViewportWidget::DrawOnImage(const OverlayPainter& painter) {
+  if (!imageStale_ && image_.size() == size() && !image_.isNull()) {
+    QPainter imagePainter(&image_);
+    imagePainter.setFont(font());
+    QPainterCanvas canvas(imagePainter, *view_);
+    painter(canvas, *view_);
+  }
+  update();
+}
+
 void ViewportWidget::SetOverlay(OverlayPainter painter) {
   overlay_ = std::move(painter);
   update();

@@ -44,6 +44,11 @@ class ViewportWidget : public QWidget {
   void Redraw();
   bool RedrawPending() const { return imageStale_; }
 
+  // Draws straight onto the persistent image (a sketched line as it is made) and repaints without
+  // redrawing the image. A redraw already due will show the same from the scene, so then nothing
+  // is drawn.
+  void DrawOnImage(const OverlayPainter& painter);
+
   // Replaces the overlay and repaints without redrawing the persistent image.
   void SetOverlay(OverlayPainter painter);
   void ClearOverlay();

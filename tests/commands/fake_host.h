@@ -43,6 +43,7 @@ class FakeHost : public CommandHost {
   void SetCursor(ViewCursor c) override { cursor = c; }
   void SetOverlay(Overlay o) override { overlay = std::move(o); }
   void Redraw() override { ++redraws; }
+  void DrawOnPicture(const Entity& e) override { drawnOnPicture.push_back(e); }
   void StartViewRefreshTimer() override { ++refreshTimers; }
   void ZoomExtents() override { ++zoomExtents; }
   void ShowWidth() override { ++widthShown; }
@@ -73,6 +74,7 @@ class FakeHost : public CommandHost {
   ViewCursor cursor = ViewCursor::kDefault;
   Overlay overlay;
   int redraws = 0;
+  EntityList drawnOnPicture;  // entities drawn at once, without a redraw
   int refreshTimers = 0;
   int zoomExtents = 0;
   int widthShown = 0;

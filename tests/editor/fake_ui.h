@@ -28,6 +28,7 @@ class FakeUi : public EditorUi {
   std::string title;
   std::string clipboard;
   int redraws = 0;
+  EntityList drawnOnPicture;  // entities drawn at once, without a redraw
   int shownCharacter = -1;
   std::string widthText;
   std::map<std::string, bool> checked;
@@ -66,6 +67,7 @@ class FakeUi : public EditorUi {
   std::string ClipboardText() override { return clipboard; }
   void SetClipboardText(const std::string& text) override { clipboard = text; }
   void RequestRedraw() override { ++redraws; }
+  void DrawOnPicture(const Entity& e) override { drawnOnPicture.push_back(e); }
   void ShowCurrentCharacter(int code) override { shownCharacter = code; }
   void SetWidthText(const std::string& text) override { widthText = text; }
   std::string WidthText() override { return widthText; }
