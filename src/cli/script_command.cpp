@@ -1,5 +1,5 @@
-// quillane-cli script: runs a text file of tool clicks, typed input, clicks and keys against the
-// editor without a window, printing every prompt and message as it appears, so a script reads
+// quillane-cli script: runs a text file of tool clicks, typed input, clicks, drags and keys against
+// the editor without a window, printing every prompt and message as it appears, so a script reads
 // like a transcript of the work. It always starts from the default settings, never the user's.
 #include <cmath>
 #include <deque>
@@ -144,8 +144,10 @@ class ScriptRunner {
         {"move",
          [](ScriptRunner& r, const std::vector<std::string>& w) {
            Expect(w, 2, 2);
-           r.editor_.Commands().MouseMove(r.Event(Number(w[1]), Number(w[2]), 0, 0));
+           r.editor_.Commands().MouseMove(r.Event(Number(w[1]), Number(w[2]), r.held_, 0));
          }},
+        {"press", [](ScriptRunner& r, const std::vector<std::string>& w) { r.Press(w); }},
+        {"release", [](ScriptRunner& r, const std::vector<std::string>& w) { r.Release(w); }},
         {"key", [](ScriptRunner& r, const std::vector<std::string>& w) { r.Key(w); }},
         {"char",
          [](ScriptRunner& r, const std::vector<std::string>& w) {
@@ -200,6 +202,29 @@ class ScriptRunner {
     engine.MouseUp(event);
   }
 
+  // The left button goes down at a point and stays down: moves until the release drag with it
+  // (a sketch stroke, a selection window).
+  void Press(const std::vector<std::string>& words) {
+    Expect(words, 2, 2);
+    if (held_ != 0) throw ScriptError{"the button is already pressed"};
+    const PointerEvent event = Event(Number(words[1]), Number(words[2]), kLeftButton, 0);
+    CommandEngine& engine = editor_.Commands();
+    engine.MouseMove({event.viewport, 0, 0, event.pixel});
+    engine.MouseDown(event);
+    held_ = kLeftButton;
+  }
+
+  // The pointer drags to the point, then the button comes up there.
+  void Release(const std::vector<std::string>& words) {
+    Expect(words, 2, 2);
+    if (held_ == 0) throw ScriptError{"'release' without a 'press'"};
+    const PointerEvent event = Event(Number(words[1]), Number(words[2]), kLeftButton, 0);
+    CommandEngine& engine = editor_.Commands();
+    engine.MouseMove(event);
+    held_ = 0;
+    engine.MouseUp(event);
+  }
+
   void Key(const std::vector<std::string>& words) {
     Expect(words, 1, 1);
     CommandEngine& engine = editor_.Commands();
@@ -227,6 +252,7 @@ class ScriptRunner {
   Editor& editor_;
   TranscriptUi& ui_;
   std::ostream& out_;
+  int held_ = 0;  // the buttons a "press" holds down until its "release"
 };
 
 int RunScript(CliContext& context) {
@@ -285,8 +311,8 @@ int RunScript(CliContext& context) {
 }
 
 const CliRegistration kScript({"script", kUsage,
-                               "run a script of tool clicks, typed input, clicks and keys "
-                               "against the editor, printing its prompts and messages",
+                               "run a script of tool clicks, typed input, clicks, drags and "
+                               "keys against the editor, printing its prompts and messages",
                                RunScript});
 
 }  // namespace

@@ -63,6 +63,24 @@ TEST_F(ScriptCommandTest, TheCircleExampleDrawsAnO) {
   EXPECT_EQ(LineOf(Path("o.chr"), "NCHR_4F"), "NCHR_4F 10.000; S10,10.5 AC10,10.5 5,10.5");
 }
 
+TEST_F(ScriptCommandTest, TheSketchExampleDrawsAStrokeWithPressMoveAndRelease) {
+  ASSERT_EQ(Run({"script", Example("sketch_stroke.qscript"), "--save", Path("j.chr")}), kExitOk)
+      << err_;
+  EXPECT_THAT(out_, HasSubstr("prompt:Click to draw on the viewport\n"));
+  EXPECT_THAT(out_, HasSubstr("> press 6 21\n"));
+  EXPECT_THAT(out_, HasSubstr("> release 1 4\n"));
+  // The move of 0.05 added nothing: the stroke goes on from (6, 14) to (6, 7).
+  EXPECT_EQ(LineOf(Path("j.chr"), "NCHR_4A"), "NCHR_4A 8.000; S6,21 L6,14 L6,7 L5,4 L3,3 L1,4");
+}
+
+TEST_F(ScriptCommandTest, ADragSelectsWithAWindow) {
+  WriteFileAtomically(Path("drag.qscript"),
+                      "tool tlDrawLine\ntype 1,1\ntype 2,1\ntype 2,2\nkey Esc\n"
+                      "press 0 3\nmove 1.5 1.5\nrelease 3 0\n");
+  ASSERT_EQ(Run({"script", Path("drag.qscript")}), kExitOk) << err_;
+  EXPECT_THAT(out_, HasSubstr("message: 2 entities added to selection\n"));
+}
+
 TEST_F(ScriptCommandTest, TheFilletExampleRoundsAnLAndTrimsItsBar) {
   ASSERT_EQ(Run({"script", Example("fillet_trim.qscript"), "--save", Path("l.chr")}), kExitOk)
       << err_;
@@ -85,6 +103,9 @@ TEST_F(ScriptCommandTest, MalformedLinesStopWithTheirNumber) {
       {"# comment\n\nkey Q\n", ":3: unknown key 'Q'"},
       {"type 1,2\n", ":1: nothing is waiting for typed input"},
       {"char 300\n", ":1: a character code is a whole number from 0 to 255"},
+      {"release 1 1\n", ":1: 'release' without a 'press'"},
+      {"press 1 1\npress 2 2\n", ":2: the button is already pressed"},
+      {"press 1\n", ":1: 'press' takes 2 arguments"},
   };
   for (const Case& c : cases) {
     WriteFileAtomically(Path("bad.qscript"), c.script);
