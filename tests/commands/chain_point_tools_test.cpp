@@ -183,6 +183,13 @@ TEST_F(ChainPointTest, AdjustRadiusByClickPassesThroughThePoint) {
   Click(engine, host, {0, 1.1});
   EXPECT_EQ(host.prompt, " Click at new arc radius or enter [r]adius:  ");
   EXPECT_TRUE(host.entities[1].selected);
+  // A point on an end gives no arc through three points: ignored.
+  EntityList picked = WithArc({0, 0});
+  picked[1].selected = true;
+  Type({"1,0"});
+  EXPECT_EQ(host.entities, picked);
+  EXPECT_TRUE(engine.State().commandActive);
+  EraseTyped();
 
   const Overlay previewed = PreviewThenClick({0, 2});
   const Entity& arc = host.entities[1];
