@@ -1,5 +1,5 @@
-// Each editing command's run is one history step with its label, and Undo gives back the working
-// list exactly as it was (the history keeps geometry, not the selection); Redo brings the edit back.
+// Each editing command's run is one history step with its label; Undo gives back the working list
+// exactly as it was (the history keeps geometry, not the selection) and Redo the edit.
 #include <gtest/gtest.h>
 
 #include <string>
