@@ -189,6 +189,9 @@ void CommandEngine::SubmitTyped(const std::string& typed) {
   // A number beyond the 32-bit range would put an infinite coordinate into the drawing.
   if (!std::isfinite(fx) || !std::isfinite(fy)) return;
   CommandPoint(fx, fy, 0, true);
+  // A point the command refused (Shear's reference on the baseline, a pick that found nothing)
+  // leaves no prompt change behind; its text must not be read again with the next entry.
+  if (RunningCommand() != nullptr && line_.Text().size() > line_.PromptLength()) PromptCommand();
 }
 
 bool CommandEngine::SketchRunning() const {

@@ -11,11 +11,6 @@ CommandEntry Entry(int code, std::string_view toolbarId, std::string_view menuId
   return CommandEntry{code, toolbarId, menuId, std::move(make), {}};
 }
 
-// A command whose steps come later; it already refuses where its preparation would.
-CommandFactory Pending(Preparation preparation = nullptr) {
-  return [preparation] { return MakePendingCommand(preparation); };
-}
-
 // The factory of a command that serves both arc directions.
 CommandFactory Kinded(std::unique_ptr<Command> (*make)(EntityKind), EntityKind kind) {
   return [make, kind] { return make(kind); };
@@ -59,14 +54,14 @@ CommandTable StandardCommandTable() {
       Entry(64, "tlToolsExtend", "miToolsExtend", MakeExtendCommand),
       Entry(65, "tlToolsTrim", "miToolsTrim", MakeTrimCommand),
       Entry(66, "tlTransOffset", "miTransOffset", MakeOffsetCommand),
-      Entry(67, "tlTransShear", "miTransShear", Pending(RequireSelection)),
+      Entry(67, "tlTransShear", "miTransShear", MakeShearCommand),
       Entry(68, "tlToolsMovePoint", "miToolsMovePoint", MakeMovePointCommand),
       Entry(69, "tlToolsFillet", "miToolsFillet", MakeFilletCommand),
       Entry(70, "tlToolsAdjustRadius", "miToolsAdjustRadius", MakeAdjustRadiusCommand),
-      Entry(80, "tlTransMove", "miTransMove", Pending(RequireSelection)),
-      Entry(81, "tlTransRotate", "miTransRotate", Pending(RequireSelection)),
-      Entry(82, "tlTransMirror", "miTransMirror", Pending()),
-      Entry(83, "tlTransScale", "miTransScale", Pending(RequireSelection)),
+      Entry(80, "tlTransMove", "miTransMove", MakeMoveCommand),
+      Entry(81, "tlTransRotate", "miTransRotate", MakeRotateCommand),
+      Entry(82, "tlTransMirror", "miTransMirror", MakeMirrorCommand),
+      Entry(83, "tlTransScale", "miTransScale", MakeScaleCommand),
       Entry(84, "tlToolsMeasure", "miToolsMeasure", MakeMeasureCommand),
   };
 }

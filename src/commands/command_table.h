@@ -71,6 +71,7 @@ std::unique_ptr<Command> MakeArcCommand(EntityKind kind);
 std::unique_ptr<Command> MakeArc3PointCommand(EntityKind kind);
 std::unique_ptr<Command> MakeEllipseFromCenterCommand();
 std::unique_ptr<Command> MakeEllipseFromCornerCommand();
+std::unique_ptr<Command> MakeOffsetCommand();
 std::unique_ptr<Command> MakeSketchCommand();
 std::unique_ptr<Command> MakeMeasureCommand();
 std::unique_ptr<Command> MakeReverseChainCommand();
@@ -79,11 +80,10 @@ std::unique_ptr<Command> MakeMovePointCommand();
 std::unique_ptr<Command> MakeAdjustRadiusCommand();
 // Arc Fit: fits the runs of consecutive selected lines at once.
 void RunArcFit(CommandEngine& engine);
-std::unique_ptr<Command> MakeOffsetCommand();
-
-// Stands in for a command whose steps are not written yet: it runs the command's preparation
-// (so its refusal already shows) and then declines to start.
-using Preparation = bool (*)(CommandEngine&);
-std::unique_ptr<Command> MakePendingCommand(Preparation preparation);
+std::unique_ptr<Command> MakeMoveCommand();
+std::unique_ptr<Command> MakeRotateCommand();
+std::unique_ptr<Command> MakeMirrorCommand();
+std::unique_ptr<Command> MakeScaleCommand();
+std::unique_ptr<Command> MakeShearCommand();
 
 }  // namespace quillane

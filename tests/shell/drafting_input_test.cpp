@@ -210,3 +210,30 @@ TEST_F(DraftingInputTest, SnapTagsUseABoldSansOfNineAndThreeQuarterPoints) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST_F(DraftingInputTest, RotatesASelectionWithRealClicks) {
+  window_->editor().MutableActiveEntities() = {MakeLine({2, 0}, {4, 0}, 1),
+                                               MakeLine({-6, -6}, {-5, -6}, 2)};
+  window_->RequestRedraw();
+  Click(InWindow({3, 0}), 20000);  // selects the first line
+  ASSERT_TRUE(List()[0].selected);
+  ClickTool("tlTransRotate");
+  EXPECT_EQ(Focused(), window_->commandLine());
+  MoveTo(InWindow({0, 0}), 20500);
+  Click(InWindow({0, 0}), 21000);  // centre
+  Click(InWindow({1, 0}), 22000);  // first reference
+  MoveTo(InWindow({0, 3}), 22500);
+  Click(InWindow({0, 3}), 23000);  // a quarter turn
+  EXPECT_FALSE(CommandRunning());
+  EXPECT_NEAR(List()[0].start.x, 0.0, 1e-9);
+  EXPECT_NEAR(List()[0].start.y, 2.0, 1e-9);
+  EXPECT_NEAR(List()[0].end.y, 4.0, 1e-9);
+  EXPECT_EQ(List()[1], MakeLine({-6, -6}, {-5, -6}, 2));
+  EXPECT_EQ(window_->toolBands().Action("miEditUndo")->text(), "Undo Rotate");
+}
+
+}  // namespace
+}  // namespace quillane
