@@ -90,8 +90,10 @@ class ScaleCommand : public Command {
   }
 
   static void Apply(CommandEngine& engine, double fx, double fy, bool scalesWidth) {
-    ScaleSelected(engine.Entities(), engine.State().commandPoints[0], fx, fy,
-                  ModeFromSettings(engine));
+    const ShearResult result = ScaleSelected(engine.Entities(), engine.State().commandPoints[0], fx,
+                                             fy, ModeFromSettings(engine), FitSettingsFrom(engine));
+    if (const std::string warning = KeptArcsWarning(result, "scale"); !warning.empty())
+      engine.Host().SetStatusMessage(warning);
     if (scalesWidth && engine.General().scaleCharacterWidth) ScaleWidth(engine, fx);
   }
 

@@ -70,10 +70,8 @@ class ShearCommand : public Command {
   static void Apply(CommandEngine& engine, double amount) {
     const ShearResult result =
         ShearSelected(engine.Entities(), amount, ModeFromSettings(engine), FitSettingsFrom(engine));
-    if (result.arcsKept > 0)
-      engine.Host().SetStatusMessage(std::to_string(result.arcsKept) +
-                                     (result.arcsKept == 1 ? " arc was" : " arcs were") +
-                                     " too large to shear and left as they were");
+    if (const std::string warning = KeptArcsWarning(result, "shear"); !warning.empty())
+      engine.Host().SetStatusMessage(warning);
     FinishTransform(engine);
   }
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "draw_fixture.h"
+#include "geometry/ellipse_check.h"
 #include "geometry/primitives.h"
 #include "model/command_names.h"
 
@@ -143,6 +144,21 @@ TEST_F(TransformTest, ScaleByPointsAndFactorsWithTheWidth) {
     EXPECT_EQ(host.width, c.widthAfter) << c.typed.back();
     EXPECT_FALSE(engine.State().commandActive);
   }
+  EXPECT_EQ(LastStepName(), "Scale");
+}
+
+TEST_F(TransformTest, ScaleX2TurnsAnOIntoAnEllipseInOneStroke) {
+  host.entities = {ToEntity({{5, 0}, {5, 21}, {5, 10.5}, 10.5, EntityKind::kArcCounterClockwise}),
+                   ToEntity({{5, 21}, {5, 0}, {5, 10.5}, 10.5, EntityKind::kArcCounterClockwise})};
+  for (Entity& e : host.entities) {
+    e.chain = 1;
+    e.selected = true;
+  }
+  engine.ExecuteTool("tlTransScale");
+  Type({"0,0", "x2"});
+  EXPECT_LE(LargestStray(host.entities, {{10, 10.5}, 21, 10.5}), 0.01 + 0.005);
+  EXPECT_TRUE(IsOneClosedStroke(host.entities));
+  ASSERT_EQ(host.steps.size(), 1u);
   EXPECT_EQ(LastStepName(), "Scale");
 }
 
