@@ -431,8 +431,11 @@ TEST_F(EditorHistoryTest, PasteAppendsSelectedInANewChainAndReportsSkippedLines)
 }
 
 TEST_F(EditorHistoryTest, SetWideStepsOnTheSetTabUndoAndRedo) {
-  editor_.MutableSet()['A'] = {10, {Stroke(1)}};
+  // A is the current character: its strokes are the working list, which the tab switch keeps.
+  editor_.MutableSet()['A'].width = 10;
+  editor_.MutableActiveEntities() = {Stroke(1)};
   editor_.SwitchTab(Tab::kCharacterSetEditor);
+  ASSERT_EQ(editor_.Set()['A'].entities.size(), 1u);
   editor_.ScaleAll("X2");
   EXPECT_EQ(editor_.Set()['A'].width, 20.0);
   EXPECT_EQ(ui_.undoCaption, "Undo Scale");
@@ -440,6 +443,7 @@ TEST_F(EditorHistoryTest, SetWideStepsOnTheSetTabUndoAndRedo) {
   EXPECT_EQ(editor_.History().Position(), 2u);
   editor_.Undo();
   EXPECT_EQ(editor_.Set()['A'].width, 10.0);
+  ASSERT_EQ(editor_.Set()['A'].entities.size(), 1u);
   EXPECT_EQ(editor_.Set()['A'].entities[0].start.x, 1.0);
   editor_.Redo();
   EXPECT_EQ(editor_.Set()['A'].width, 20.0);
