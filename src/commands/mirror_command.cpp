@@ -2,6 +2,7 @@
 // Without a selection it starts anyway and changes nothing.
 #include "commands/command_engine.h"
 #include "commands/command_options.h"
+#include "commands/round_shapes.h"
 #include "commands/snapping.h"
 #include "commands/transform_preview.h"
 
@@ -17,11 +18,8 @@ class MirrorCommand : public Command {
   }
 
   void OnPoint(CommandEngine& engine, const PointInput& input) override {
-    CommandState& s = engine.MutableState();
-    if (s.commandStep == 0) {
-      s.commandPoints = {input.snapped};
-      s.commandStep = 1;
-      engine.PromptCommand();
+    if (engine.State().commandStep == 0) {
+      AcceptStepPoint(engine, input.snapped);
       return;
     }
     const Segment axis = Axis(engine, input);

@@ -2,6 +2,7 @@
 // no copy mode.
 #include "commands/command_engine.h"
 #include "commands/preparations.h"
+#include "commands/round_shapes.h"
 #include "commands/snapping.h"
 #include "commands/transform_preview.h"
 
@@ -18,11 +19,8 @@ class MoveCommand : public Command {
   }
 
   void OnPoint(CommandEngine& engine, const PointInput& input) override {
-    CommandState& s = engine.MutableState();
-    if (s.commandStep == 0) {
-      s.commandPoints = {input.snapped};
-      s.commandStep = 1;
-      engine.PromptCommand();
+    if (engine.State().commandStep == 0) {
+      AcceptStepPoint(engine, input.snapped);
       return;
     }
     MoveSelected(engine.Entities(), Delta(engine, input), TransformMode::kReplace);

@@ -6,6 +6,7 @@
 #include "commands/command_engine.h"
 #include "commands/command_options.h"
 #include "commands/preparations.h"
+#include "commands/round_shapes.h"
 #include "commands/snapping.h"
 #include "commands/transform_preview.h"
 
@@ -29,14 +30,11 @@ class ShearCommand : public Command {
   }
 
   void OnPoint(CommandEngine& engine, const PointInput& input) override {
-    CommandState& s = engine.MutableState();
-    if (s.commandStep == 0) {
+    if (engine.State().commandStep == 0) {
       // Snapping can still bring a reference onto the baseline (a raw 0.5 on a grid of 1): it
       // would give no shear at all, so it is refused like one too close to start with.
       if (std::abs(input.raw.y) < kMinimumReferenceHeight || input.snapped.y == 0.0) return;
-      s.commandPoints = {input.snapped};
-      s.commandStep = 1;
-      engine.PromptCommand();
+      AcceptStepPoint(engine, input.snapped);
       return;
     }
     Apply(engine, Amount(engine, input));
