@@ -49,7 +49,13 @@ std::size_t AppendChordWalk(EntityList& list, Point start, Point end, double fro
     }
     for (; theta <= to; theta += step) chordTo(pointAt(theta));
   }
-  if (Distance(current, end) > kChordEndGap) chordTo(end);
+  if (Distance(current, end) > kChordEndGap || list.size() == before) {
+    if (!(current == end)) chordTo(end);
+  } else {
+    // The walk stopped just short of the end: stretch its last chord onto the end rather than
+    // add a sliver, so the run ends exactly where the next entity of the stroke begins.
+    list.back().end = end;
+  }
   return list.size() - before;
 }
 

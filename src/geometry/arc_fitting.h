@@ -20,8 +20,9 @@ struct ArcFitSettings {
 
 // Appends chords (kind 0, in one new chain) from `start` through the point of every angle a walk
 // of `step` radians visits from angle `from` to angle `to` in the arc's sense (kind 2 clockwise,
-// anything else counter-clockwise, passing the 0 direction when the arc does), closing at `end`
-// unless the walk already stopped on it. `pointAt` turns an angle into its point, so circles and
+// anything else counter-clockwise, passing the 0 direction when the arc does), ending exactly at
+// `end`: a walk that stops within kChordEndGap of it has its last chord stretched onto it, a walk
+// farther away gets a closing chord. `pointAt` turns an angle into its point, so circles and
 // ellipses share the walk. Answers how many chords were appended.
 std::size_t AppendChordWalk(EntityList& list, Point start, Point end, double from, double to,
                             EntityKind kind, double step,

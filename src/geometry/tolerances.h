@@ -49,7 +49,8 @@ inline constexpr double kMinChordHeight = 0.001;
 inline constexpr double kMaxChordHeight = 0.1;
 // A zero radius would divide by zero in the chord-step formula.
 inline constexpr double kZeroRadiusStandIn = 0.0001;
-// The last chord point may stop this short of the arc's end without a closing chord.
+// A chord walk that stops closer than this to the arc's end moves its last point onto the end
+// instead of adding a closing chord of next to no length.
 inline constexpr double kChordEndGap = 0.005;
 // Chord height used when arcs are broken up to be sheared.
 inline constexpr double kShearChordHeight = 0.005;

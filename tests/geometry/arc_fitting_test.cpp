@@ -40,7 +40,7 @@ void ExpectChordRun(const EntityList& chords, const ArcRecord& arc, std::int32_t
       EXPECT_EQ(c.start, chords[i - 1].end);
     }
   }
-  EXPECT_LE(Distance(chords.back().end, arc.end), kChordEndGap);
+  EXPECT_EQ(chords.back().end, arc.end);
 }
 
 TEST(ArcToSegmentsTest, QuarterCircleOfRadiusTenTakesSeventeenStepsAndAClosingChord) {
@@ -74,6 +74,37 @@ INSTANTIATE_TEST_SUITE_P(Table, ChordHeightTest,
                          testing::Values(ChordCountCase{0.1, 6}, ChordCountCase{0.5, 6},
                                          ChordCountCase{0.001, 56}, ChordCountCase{0.0, 56},
                                          ChordCountCase{-1.0, 56}, ChordCountCase{0.01, 18}));
+
+struct EndGapCase {
+  EntityKind kind;
+  double startAngle;
+  int steps;     // whole chord steps in the sweep
+  double extra;  // and this much more, in radians
+};
+
+class ChordEndTest : public testing::TestWithParam<EndGapCase> {};
+
+// A walk that stops within the end gap used to end the run there, short of the arc's end, so the
+// next entity of the stroke no longer joined it. The last chord now reaches the end exactly,
+// without a sliver of a closing chord; a walk stopping farther away still gets one.
+TEST_P(ChordEndTest, TheRunEndsExactlyAtTheArcsEnd) {
+  const EndGapCase& c = GetParam();
+  const double step = 2 * std::acos(0.999);  // radius 10, height 0.01
+  const double sweep = c.steps * step + c.extra;
+  const double endAngle = c.startAngle + (c.kind == kCcw ? sweep : -sweep);
+  const ArcRecord arc = Arc(c.kind, {1, -2}, 10, c.startAngle, endAngle);
+  EntityList chords;
+  const bool closing = c.extra * 10 > kChordEndGap;
+  EXPECT_EQ(ArcToSegments(chords, arc, 0.01),
+            static_cast<std::size_t>(c.steps + (closing ? 1 : 0)));
+  ExpectChordRun(chords, arc, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChordEndTest,
+    testing::Values(EndGapCase{kCcw, 0.3, 3, 0.0002}, EndGapCase{kCw, 2.0, 5, 0.0004},
+                    EndGapCase{kCcw, 6.2, 4, 0.0001},  // passes the 0 direction
+                    EndGapCase{kCw, 0.1, 7, 0.00049}, EndGapCase{kCcw, 1.0, 3, 0.02}));
 
 TEST(ArcToSegmentsTest, ClockwiseArcWalksDownThroughZeroAndOnFromAFullTurn) {
   const ArcRecord arc = Arc(kCw, {1, 2}, 10, M_PI / 4, 7 * M_PI / 4);
