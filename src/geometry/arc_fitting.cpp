@@ -213,8 +213,11 @@ std::ptrdiff_t FitArcs(EntityList& list, std::ptrdiff_t first, std::ptrdiff_t la
   last = std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(list.size()));
   if (last < first) return last;
 
-  last = MergeColinearRun(list, first, last,
-                          std::fabs(settings.colinearTolerance) / kColinearSettingScale);
+  // The detour test alone would straighten a pair of long, gently turning chords whose joint lies
+  // well off the merged line, so no joint may end up farther from its merged line than the
+  // colinear tolerance, and never farther than the fit itself may stray.
+  const double colinear = std::fabs(settings.colinearTolerance) / kColinearSettingScale;
+  last = MergeColinearRun(list, first, last, colinear, std::min(colinear, tolerance));
   if (last - first < 2) return last;
 
   const std::vector<Entity> fitted = ArcFitter(list, first, last, tolerance).Fit();

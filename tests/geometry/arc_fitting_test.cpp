@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "geometry/arcs.h"
 #include "geometry/colinear_merge.h"
@@ -206,6 +207,45 @@ TEST(FitArcsTest, ClosedRingOfOneCircleBecomesAFullCircle) {
   }
 }
 
+struct ShallowCase {
+  double arcFitSetting;
+  double colinearSetting;
+  bool oneArc;  // whether the run must come back as a single arc
+};
+
+class ShallowRunTest : public testing::TestWithParam<ShallowCase> {};
+
+// The three chords of a 0.2-radian arc of radius 5 turn so little at each joint that their detour
+// is below the colinear tolerance, yet the joints lie 0.02 and 0.005 off the lines that would
+// replace them. Merged, they used to become one line 0.025 from the arc; the merge may now drop no
+// joint farther than the colinear or the fit tolerance from its line.
+TEST_P(ShallowRunTest, MergingNeverMovesAJointBeyondTheTolerance) {
+  const ShallowCase& c = GetParam();
+  const Entity arc = MakeArc(kCw, {-0.499, 9.975}, {0.499, 9.975}, {0, 5}, 1);
+  EntityList list;
+  ASSERT_EQ(ArcToSegments(list, ToArcRecord(arc), 0.005), 3u);
+  const EntityList chords = list;
+  FitArcs(list, 1, 3, {c.arcFitSetting, c.colinearSetting});
+  if (c.oneArc) {
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kind, kCw);
+    EXPECT_NEAR(Distance(list[0].center, {0, 5}), 0, 0.01);
+  }
+  const double tolerance = c.arcFitSetting / 1000;
+  for (const Entity& chord : chords) {
+    double nearest = INFINITY;
+    for (const Entity& e : list) {
+      nearest = std::min(nearest, e.IsArc() ? DistanceToArc(e, chord.end)
+                                            : DistanceToSegment(ToSegment(e), chord.end));
+    }
+    EXPECT_LT(nearest, tolerance) << chord.end.x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShallowRunTest,
+                         testing::Values(ShallowCase{10, 15, true}, ShallowCase{10, 100, false},
+                                         ShallowCase{30, 100, false}, ShallowCase{1, 15, true}));
+
 TEST(FitArcsTest, RunsOfTwoAreLeftAlone) {
   EntityList list = {MakeLine({0, 0}, {1, 0}), MakeLine({1, 0}, {1, 1})};
   const EntityList before = list;
@@ -328,6 +368,38 @@ TEST(MergeColinearRunTest, StraightRunsCollapseOverRepeatedPasses) {
   EXPECT_EQ(list[0].start, (Point{9, 9}));
   EXPECT_EQ(list[2].start, (Point{7, 7}));
 }
+
+struct DeviationCase {
+  double maxDeviation;
+  std::vector<Point> ends;  // where the pieces end afterwards, the first start left out
+};
+
+class MergeDeviationTest : public testing::TestWithParam<DeviationCase> {};
+
+// Three lines through (0,0), (1,0.004), (2,0.002), (3,0), every detour far below the colinear
+// tolerance. (2,0.002) lies on the line from (1,0.004) to (3,0); (1,0.004) lies 0.003 off the line
+// from (0,0) to (2,0.002) and 0.004 off the final line, which passes only 0.002 from (2,0.002): a
+// limit applied to each merge's own joint alone would let the last merge through at 0.0035.
+TEST_P(MergeDeviationTest, JointsDroppedOverAllPassesStayWithinTheLimit) {
+  EntityList list = {MakeLine({0, 0}, {1, 0.004}), MakeLine({1, 0.004}, {2, 0.002}),
+                     MakeLine({2, 0.002}, {3, 0})};
+  const std::vector<Point>& ends = GetParam().ends;
+  EXPECT_EQ(MergeColinearRun(list, 1, 3, 0.0015, GetParam().maxDeviation),
+            static_cast<std::ptrdiff_t>(ends.size()));
+  ASSERT_EQ(list.size(), ends.size());
+  for (std::size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_EQ(list[i].end, ends[i]) << i;
+    if (i > 0) {
+      EXPECT_EQ(list[i].start, list[i - 1].end);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MergeDeviationTest,
+                         testing::Values(DeviationCase{INFINITY, {{3, 0}}},
+                                         DeviationCase{0.0051, {{3, 0}}},
+                                         DeviationCase{0.0035, {{2, 0.002}, {3, 0}}},
+                                         DeviationCase{0.0025, {{1, 0.004}, {3, 0}}}));
 
 TEST(MergeColinearRunTest, AxisParallelLinesOnlyMergeWithEachOther) {
   EntityList list = {MakeLine({0, 0}, {1, 0}), MakeLine({1, 0}, {2, 0.00001})};
