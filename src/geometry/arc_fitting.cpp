@@ -204,11 +204,15 @@ class ArcFitter {
 
 }  // namespace
 
+double ArcFitTolerance(const ArcFitSettings& settings) {
+  const double tolerance = settings.arcFitTolerance / kArcFitSettingScale;
+  // 0 means "as tight as possible"; a negative setting would let no arc pass at all.
+  return tolerance > 0.0 ? tolerance : kMinArcFitTolerance;
+}
+
 std::ptrdiff_t FitArcs(EntityList& list, std::ptrdiff_t first, std::ptrdiff_t last,
                        const ArcFitSettings& settings) {
-  double tolerance = settings.arcFitTolerance / kArcFitSettingScale;
-  // 0 means "as tight as possible"; a negative setting would let no arc pass at all.
-  if (tolerance <= 0.0) tolerance = kMinArcFitTolerance;
+  const double tolerance = ArcFitTolerance(settings);
   first = std::max<std::ptrdiff_t>(first, 1);
   last = std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(list.size()));
   if (last < first) return last;

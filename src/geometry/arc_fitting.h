@@ -18,6 +18,9 @@ struct ArcFitSettings {
   double colinearTolerance = kDefaultColinearSetting;  // ten-thousandths of a drawing unit
 };
 
+// The Arc Fit Tolerance in drawing units; a setting of 0 or less means the minimum.
+double ArcFitTolerance(const ArcFitSettings& settings);
+
 // Appends chords (kind 0, in one new chain) from `start` through the point of every angle a walk
 // of `step` radians visits from angle `from` to angle `to` in the arc's sense (kind 2 clockwise,
 // anything else counter-clockwise, passing the 0 direction when the arc does), ending exactly at

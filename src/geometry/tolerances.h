@@ -52,8 +52,23 @@ inline constexpr double kZeroRadiusStandIn = 0.0001;
 // A chord walk that stops closer than this to the arc's end moves its last point onto the end
 // instead of adding a closing chord of next to no length.
 inline constexpr double kChordEndGap = 0.005;
-// Chord height used when arcs are broken up to be sheared.
+// A sheared arc is rebuilt from chords of its sheared image, fitted again with arcs. The Arc Fit
+// Tolerance is shared out so that every piece stays within it of the true sheared curve: the
+// chords' own gap to the curve, the fit at the joints, and the merge of nearly straight runs
+// (fitted arcs are tested only at the joints that are left).
+// The chords' gap to the sheared curve: this, or its share of a finer tolerance.
 inline constexpr double kShearChordHeight = 0.005;
+inline constexpr double kShearChordShare = 0.1;
+// The most a sheared chord may turn from the one before, in radians.
+inline constexpr double kShearMaxChordTurn = 0.2;
+// How far the refit may stray at the joints, and a merged run from the joints it drops.
+inline constexpr double kShearFitShare = 0.5;
+inline constexpr double kShearMergeShare = 0.1;
+// The refit's cap as a share of the sheared curve's smallest radius of curvature.
+inline constexpr double kShearBendShare = 0.25;
+// More chords than this per arc would cost memory without bound (a circle of radius 1e12 would
+// take tens of millions); such an arc is left unsheared.
+inline constexpr double kMaxChordsPerArc = 100000.0;
 // The Arc Fit Tolerance setting is in thousandths of a drawing unit; 0 means the minimum.
 inline constexpr double kArcFitSettingScale = 1000.0;
 inline constexpr double kMinArcFitTolerance = 0.001;

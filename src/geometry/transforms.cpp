@@ -1,7 +1,10 @@
 // Transforms of the selection, of a shared vertex and of single entities.
 #include "geometry/transforms.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "geometry/arcs.h"
 #include "geometry/tolerances.h"
@@ -32,15 +35,100 @@ void TransformSelected(EntityList& list, TransformMode mode, EntityMap transform
   }
 }
 
-// The chords of an arc, sheared and fitted again; the pieces take the arc's chain and selection.
-EntityList ShearArc(const Entity& arc, double amount, const ArcFitSettings& settings) {
-  EntityList pieces;
-  ArcToSegments(pieces, ToArcRecord(arc), kShearChordHeight);
-  for (Entity& chord : pieces) {
-    chord.start.x += chord.start.y * amount;
-    chord.end.x += chord.end.y * amount;
+// How much the shear x += y·amount can stretch a length: the larger singular value of
+// [[1, amount], [0, 1]]. Its determinant is 1, so the smaller one is the reciprocal.
+double LargestStretch(double amount) {
+  const double a = std::fabs(amount);
+  return (a + std::sqrt(a * a + 4.0)) / 2.0;
+}
+
+// The angle step of the chord walk over an arc of radius r that is about to be sheared.
+double ShearChordStep(double r, double amount, double tolerance) {
+  const double stretch = LargestStretch(amount);
+  // The chords must follow the sheared curve, not the arc, and the shear stretches the gap
+  // between a chord and its arc by up to `stretch`.
+  const double height = std::min(kShearChordHeight, tolerance * kShearChordShare) / stretch;
+  // Near the tips of a small circle sheared hard the curve turns faster than a chord height can
+  // follow: the shear speeds up the turning by up to stretch², so each sheared chord's turn is
+  // held below kShearMaxChordTurn as well.
+  return std::min(std::fabs(2.0 * ArcCos((r - height) / r)),
+                  kShearMaxChordTurn / (stretch * stretch));
+}
+
+// The settings the sheared chords are fitted again with: shares of the tolerance, so that chords,
+// merged runs and fitted arcs together stay within it of the sheared curve. The sharpest bend of
+// the sheared curve (radius of curvature r / stretch³ at its tips) caps the fit too, or an arc
+// could wander round the tip of a circle much smaller than the tolerance.
+ArcFitSettings ShearRefitSettings(double r, double amount, const ArcFitSettings& settings) {
+  const double tolerance = ArcFitTolerance(settings);
+  const double stretch = LargestStretch(amount);
+  const double sharpest = r / (stretch * stretch * stretch);
+  ArcFitSettings refit;
+  refit.arcFitTolerance =
+      std::min(tolerance * kShearFitShare, sharpest * kShearBendShare) * kArcFitSettingScale;
+  refit.colinearTolerance = std::min(std::fabs(settings.colinearTolerance),
+                                     tolerance * kShearMergeShare * kColinearSettingScale);
+  return refit;
+}
+
+Point ShearPoint(Point p, double amount) {
+  return Point{p.x + p.y * amount, p.y};
+}
+
+// The colinear merge before fitting removes lines shorter than kCoincidence, which would leave a
+// gap in the stroke, and near the tips of a small circle sheared hard the chords get that short.
+// So a chord point too close to the last one kept is skipped, and the end takes the place of a
+// last kept point too close to it. Answers the points kept, the start and the end included.
+std::vector<Point> ThinnedChordPoints(const EntityList& chords) {
+  std::vector<Point> kept = {chords.front().start};
+  for (std::size_t k = 0; k + 1 < chords.size(); ++k) {
+    if (!(Distance(kept.back(), chords[k].end) < kCoincidence)) kept.push_back(chords[k].end);
   }
-  FitArcs(pieces, 1, static_cast<std::ptrdiff_t>(pieces.size()), settings);
+  const Point end = chords.back().end;
+  while (kept.size() > 1 && Distance(kept.back(), end) < kCoincidence) kept.pop_back();
+  kept.push_back(end);
+  return kept;
+}
+
+// The chords of an arc's sheared image, fitted again; the pieces take the arc's chain and
+// selection. Nothing when the arc would need more than kMaxChordsPerArc chords.
+std::optional<EntityList> ShearArc(const Entity& arc, double amount,
+                                   const ArcFitSettings& settings) {
+  double r = Distance(arc.center, arc.start);
+  if (r == 0.0) r = kZeroRadiusStandIn;
+  const double step = ShearChordStep(r, amount, ArcFitTolerance(settings));
+  // A step that rounds to nothing (or worse) belongs to a radius beyond any chord count.
+  if (!(step > 0.0) || !(ArcSweep(arc) / step <= kMaxChordsPerArc)) return std::nullopt;
+
+  EntityList chords;
+  const Point center = arc.center;
+  AppendChordWalk(chords, arc.start, arc.end, PointAngle(center, arc.start),
+                  PointAngle(center, arc.end), arc.kind, step,
+                  [center, r](double angle) { return PolarPoint(center, r, angle); });
+  for (Entity& chord : chords) {
+    chord.start = ShearPoint(chord.start, amount);
+    chord.end = ShearPoint(chord.end, amount);
+  }
+  EntityList pieces;
+  const std::vector<Point> points =
+      chords.empty() ? std::vector<Point>{arc.start, arc.end} : ThinnedChordPoints(chords);
+  if (points.size() < 3 && points.front() == points.back()) {
+    // A circle whose sheared image lies within kCoincidence of its start: a circle about the
+    // sheared centre through the sheared start is as near to it as any chord could be.
+    Entity circle = arc;
+    circle.start = ShearPoint(arc.start, amount);
+    circle.end = ShearPoint(arc.end, amount);
+    circle.center = ShearPoint(arc.center, amount);
+    pieces.push_back(circle);
+  } else {
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      Entity chord = MakeLine(points[k - 1], points[k]);
+      chord.kind = EntityKind::kSegmentLine;
+      pieces.push_back(chord);
+    }
+    FitArcs(pieces, 1, static_cast<std::ptrdiff_t>(pieces.size()),
+            ShearRefitSettings(r, amount, settings));
+  }
   for (Entity& piece : pieces) {
     piece.chain = arc.chain;
     piece.selected = arc.selected;
@@ -89,8 +177,9 @@ void ScaleSelected(EntityList& list, Point base, double fx, double fy, Transform
   });
 }
 
-void ShearSelected(EntityList& list, double amount, TransformMode mode,
-                   const ArcFitSettings& settings) {
+ShearResult ShearSelected(EntityList& list, double amount, TransformMode mode,
+                          const ArcFitSettings& settings) {
+  ShearResult result;
   // Rebuilt in order because one arc may become several pieces at its own position.
   EntityList rebuilt;
   EntityList appended;
@@ -102,11 +191,19 @@ void ShearSelected(EntityList& list, double amount, TransformMode mode,
     }
     EntityList pieces;
     if (e.IsArc()) {
-      pieces = ShearArc(e, amount, settings);
+      std::optional<EntityList> sheared = ShearArc(e, amount, settings);
+      if (sheared) {
+        pieces = std::move(*sheared);
+      } else {
+        // Too large to walk in chords: keeping it as it was beats deleting it or running out of
+        // memory, and the caller says so. A copy of it would only lie on top of it.
+        ++result.arcsKept;
+        if (mode == TransformMode::kReplace) pieces.push_back(e);
+      }
     } else {
       Entity line = e;
-      line.start.x += line.start.y * amount;
-      line.end.x += line.end.y * amount;
+      line.start = ShearPoint(line.start, amount);
+      line.end = ShearPoint(line.end, amount);
       pieces.push_back(line);
     }
     EntityList& target = mode == TransformMode::kAppendCopy ? appended : rebuilt;
@@ -115,6 +212,7 @@ void ShearSelected(EntityList& list, double amount, TransformMode mode,
   }
   rebuilt.insert(rebuilt.end(), appended.begin(), appended.end());
   list = std::move(rebuilt);
+  return result;
 }
 
 void MoveVertex(EntityList& list, Point from, Point to) {

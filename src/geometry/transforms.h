@@ -2,6 +2,8 @@
 // a shared vertex, and transforms of single entities.
 #pragma once
 
+#include <cstddef>
+
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
 #include "model/entity.h"
@@ -23,10 +25,18 @@ void MirrorSelected(EntityList& list, const Segment& axis, TransformMode mode);
 // Scales the three defining points by fx and fy; an arc stays circular (centre and radius from
 // its new centre and start), never an ellipse.
 void ScaleSelected(EntityList& list, Point base, double fx, double fy, TransformMode mode);
+struct ShearResult {
+  // Selected arcs too large to be walked in at most kMaxChordsPerArc chords; each was left as it
+  // was, and in kAppendCopy got no copy.
+  std::size_t arcsKept = 0;
+};
+
 // x becomes x + y·amount. Lines shear exactly; arcs are broken into chords, sheared and fitted
-// again, and their pieces take the arc's place (or are appended in kAppendCopy).
-void ShearSelected(EntityList& list, double amount, TransformMode mode,
-                   const ArcFitSettings& settings = {});
+// again, and their pieces take the arc's place (or are appended in kAppendCopy). Every fitted
+// arc and kept chord lies within the Arc Fit Tolerance of the sheared curve, and the pieces of
+// one arc run joined from its sheared start to its sheared end.
+ShearResult ShearSelected(EntityList& list, double amount, TransformMode mode,
+                          const ArcFitSettings& settings = {});
 
 // Every entity end within kTouchTolerance of `from` moves to `to`. Arcs keep their radius and
 // their short or long way round; a full circle whose end is moved then runs through `to`.

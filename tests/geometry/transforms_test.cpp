@@ -223,6 +223,65 @@ TEST(ShearSelectedTest, CopyModeAppendsTheShearedPiecesAndKeepsTheOriginals) {
   EXPECT_LT(WorstGap(pieces, arc, -0.25), 0.02);
 }
 
+struct HugeArcCase {
+  const char* name;
+  double radius;
+  double sweep;  // 0 for a full circle
+  bool kept;     // too large to walk in chords
+};
+
+class ShearHugeArcTest : public testing::TestWithParam<HugeArcCase> {};
+
+// A circle of radius 1e12 once needed tens of millions of chords and ran out of memory; one of
+// 1e14 gave a chord step that rounds to nothing and vanished. Such arcs stay as they were (in copy
+// mode with no copy) and are counted; smaller ones are sheared in a bounded number of pieces.
+TEST_P(ShearHugeArcTest, ArcsBeyondTheChordBoundAreKeptAndCounted) {
+  const HugeArcCase& c = GetParam();
+  const Point center{0, 0};
+  const Entity arc = MakeArc(kCcw, PolarPoint(center, c.radius, 0.25),
+                             PolarPoint(center, c.radius, 0.25 + c.sweep), center, 2);
+  Entity line = MakeLine({0, 2}, {3, 4}, 1);
+  line.selected = true;
+  Entity selectedArc = arc;
+  selectedArc.selected = true;
+  const Entity other = MakeLine({9, 9}, {9, 8}, 3);
+  Entity shearedLine = line;
+  shearedLine.start = {1, 2};
+  shearedLine.end = {5, 4};
+  for (const TransformMode mode : {TransformMode::kReplace, TransformMode::kAppendCopy}) {
+    // In place: line, pieces, other. In copy mode: line, arc, other, then the copies.
+    const bool copy = mode == TransformMode::kAppendCopy;
+    EntityList list = {line, selectedArc, other};
+    const ShearResult result = ShearSelected(list, 0.5, mode);
+    EXPECT_EQ(result.arcsKept, c.kept ? 1u : 0u) << c.name;
+    const std::size_t at = copy ? 3 : 0;
+    ASSERT_GE(list.size(), at + 1) << c.name;
+    if (copy) {
+      EXPECT_EQ(list[1], selectedArc) << c.name;
+    } else {
+      EXPECT_EQ(list.back(), other) << c.name;
+    }
+    EXPECT_EQ(list[at], shearedLine) << c.name;
+    const EntityList pieces(list.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                            copy ? list.end() : list.end() - 1);
+    if (c.kept) {
+      EXPECT_EQ(pieces, copy ? EntityList{} : EntityList{selectedArc}) << c.name;
+      continue;
+    }
+    ASSERT_FALSE(pieces.empty()) << c.name;
+    EXPECT_LE(pieces.size(), static_cast<std::size_t>(kMaxChordsPerArc)) << c.name;
+    EXPECT_EQ(pieces.front().start, (Point{arc.start.x + arc.start.y * 0.5, arc.start.y}));
+    EXPECT_EQ(pieces.back().end, (Point{arc.end.x + arc.end.y * 0.5, arc.end.y}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ShearHugeArcTest,
+                         testing::Values(HugeArcCase{"circle of 1e12", 1e12, 0, true},
+                                         HugeArcCase{"circle of 1e14", 1e14, 0, true},
+                                         HugeArcCase{"quarter of 1e12", 1e12, kQuarterTurn, true},
+                                         HugeArcCase{"sliver of 1e12", 1e12, 1e-9, false},
+                                         HugeArcCase{"circle of 1000", 1000, 0, false}));
+
 TEST(MoveVertexTest, MovesEveryEndOnThePointAndNothingElse) {
   EntityList list = {MakeLine({0, 0}, {1, 1}), MakeLine({1, 1}, {2, 0}),
                      MakeLine({1.0002, 1}, {3, 3})};
