@@ -59,7 +59,7 @@ int RunScale(CliContext& context) {
 
 int RunShear(CliContext& context) {
   return EditFile(context, kShearUsage, 1, {},
-                  [](CharacterSet& set, const ParsedArgs& args, std::string& problem) {
+                  [&context](CharacterSet& set, const ParsedArgs& args, std::string& problem) {
                     std::size_t position = 1;
                     const double amount = ReadNumber(args.positional[2], position);
                     if (amount == 0.0) {
@@ -67,9 +67,12 @@ int RunShear(CliContext& context) {
                       return false;
                     }
                     const GeneralSettings defaults;
-                    ShearAll(set, amount,
-                             {static_cast<double>(defaults.arcFitTolerance),
-                              static_cast<double>(defaults.colinearTolerance)});
+                    const ShearResult result =
+                        ShearAll(set, amount,
+                                 {static_cast<double>(defaults.arcFitTolerance),
+                                  static_cast<double>(defaults.colinearTolerance)});
+                    if (const std::string warning = ShearKeptWarning(result); !warning.empty())
+                      context.err << "warning: " << warning << "\n";
                     return true;
                   });
 }

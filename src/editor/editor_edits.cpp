@@ -130,8 +130,10 @@ void Editor::ShearAll(const std::string& text) {
   if (amount == 0.0) return;
   const ArcFitSettings fitting{static_cast<double>(settings_.general.arcFitTolerance),
                                static_cast<double>(settings_.general.colinearTolerance)};
-  quillane::ShearAll(set_, amount, fitting);
+  const ShearResult result = quillane::ShearAll(set_, amount, fitting);
   FinishSetEdit(kShearCode);
+  if (const std::string warning = ShearKeptWarning(result); !warning.empty())
+    ui_.ShowMessage(warning, MessageButtons::kOk, MessageIcon::kWarning);
 }
 
 void Editor::Cleanup() {

@@ -52,12 +52,21 @@ void ScaleAll(CharacterSet& set, ScaleFactors factors) {
   }
 }
 
-void ShearAll(CharacterSet& set, double amount, const ArcFitSettings& fitting) {
+ShearResult ShearAll(CharacterSet& set, double amount, const ArcFitSettings& fitting) {
+  ShearResult total;
   for (Character& c : set.characters) {
     SelectAll(c.entities);
-    ShearSelected(c.entities, amount, TransformMode::kReplace, fitting);
+    total.arcsKept += ShearSelected(c.entities, amount, TransformMode::kReplace, fitting).arcsKept;
     DeselectAll(c.entities);
   }
+  return total;
+}
+
+std::string ShearKeptWarning(const ShearResult& result) {
+  if (result.arcsKept == 0) return {};
+  if (result.arcsKept == 1) return "1 arc was too large to shear and was left as it was.";
+  return std::to_string(result.arcsKept) +
+         " arcs were too large to shear and were left as they were.";
 }
 
 Box AutoShiftCharacter(EntityList& entities, double leftPadding) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
+#include "geometry/transforms.h"
 #include "model/character_set.h"
 
 namespace quillane {
@@ -23,8 +25,12 @@ std::optional<ScaleFactors> ParseScaleText(std::string_view text);
 // Scales every character about the origin; widths follow the x factor.
 void ScaleAll(CharacterSet& set, ScaleFactors factors);
 
-// Shears every character by `amount`; widths stay. Arcs are rebuilt within the fitting tolerance.
-void ShearAll(CharacterSet& set, double amount, const ArcFitSettings& fitting);
+// Shears every character by `amount`; widths stay. Arcs are rebuilt within the fitting tolerance;
+// the result counts the arcs of the whole set too large for that, left as they were.
+ShearResult ShearAll(CharacterSet& set, double amount, const ArcFitSettings& fitting);
+
+// What the user is told about arcs a shear had to leave as they were; empty when there were none.
+std::string ShearKeptWarning(const ShearResult& result);
 
 // Moves the strokes horizontally so their leftmost extent lies at the left padding rounded to a
 // whole number (halves to the even neighbour). Returns the extents before the move.

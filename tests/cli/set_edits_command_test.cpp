@@ -53,6 +53,21 @@ TEST_F(SetEditsCommandTest, EachEditWritesTheChangedSet) {
   EXPECT_EQ(Result()[' '].width, 6.0);  // the space keeps its width
 }
 
+TEST_F(SetEditsCommandTest, ShearWarnsOfArcsTooLargeToShearAndKeepsThem) {
+  WriteFileAtomically(
+      In(),
+      "NCHR_41 10.000; S3,0 L5,21\r\nNCHR_4F 8.000; S1000000000000,0 AC1000000000000,0 0,0\r\n");
+  ASSERT_EQ(Run({"shear", In(), Out(), "0.5"}), kExitOk) << error_;
+  EXPECT_EQ(error_, "warning: 1 arc was too large to shear and was left as it was.\n");
+  ASSERT_EQ(Result()['O'].entities.size(), 1u);
+  EXPECT_EQ(Result()['O'].entities[0].center, (Point{0, 0}));
+  EXPECT_EQ(Result()['O'].entities[0].start, (Point{1e12, 0}));
+  EXPECT_EQ(Result()['A'].entities[0].end, (Point{15.5, 21}));
+
+  ASSERT_EQ(Run({"shear", Out(), Out(), "0.5"}), kExitOk) << error_;  // and never lost
+  EXPECT_EQ(Result()['O'].entities.size(), 1u);
+}
+
 TEST_F(SetEditsCommandTest, EditsThatChangeNothingOrBadArgumentsAreRefused) {
   EXPECT_EQ(Run({"scale", In(), Out(), "1"}), kExitUsage);
   EXPECT_EQ(Run({"shear", In(), Out(), "0"}), kExitUsage);

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "model/character_file.h"
+#include "model/entity_list.h"
+
 namespace quillane {
 namespace {
 
@@ -58,6 +65,76 @@ TEST(SetEditsTest, ShearAllSlantsAndKeepsWidths) {
   EXPECT_EQ(set['A'].width, 10.0);
   EXPECT_FALSE(set['O'].entities.empty());
   for (const Entity& e : set['O'].entities) EXPECT_FALSE(e.selected);
+}
+
+std::size_t StrokesAsFiled(const CharacterSet& set) {
+  // The file starts a stroke wherever an entity does not begin exactly where the one before ends;
+  // reading it back numbers the strokes.
+  const CharacterSet read =
+      BuildCharacterSet(ParseCharacterDefinitions(FormatCharacterFile(set))).set;
+  std::size_t strokes = 0;
+  for (const Character& c : read.characters) strokes += CountChains(c.entities);
+  return strokes;
+}
+
+// A line into an arc and on out of it, per stroke, in arcs of many radii and sweeps.
+CharacterSet StrokeSet() {
+  CharacterSet set;
+  const double radii[] = {0.3, 1, 2.5, 5, 12};
+  int stroke = 0;
+  for (int code = 'a'; code <= 'z'; ++code) {
+    EntityList& entities = set[static_cast<std::size_t>(code)].entities;
+    set[static_cast<std::size_t>(code)].width = 10;
+    for (int k = 0; k < 8; ++k, ++stroke) {
+      const double r = radii[stroke % 5];
+      const double sweep = 0.05 + std::fmod(0.37 * stroke, 6.1);
+      const EntityKind kind =
+          stroke % 2 ? EntityKind::kArcClockwise : EntityKind::kArcCounterClockwise;
+      const Point center{2.0 * k, 3.0 + k};
+      const Point start = PolarPoint(center, r, 0.1 * stroke);
+      const Point end = PolarPoint(
+          center, r, 0.1 * stroke + (kind == EntityKind::kArcClockwise ? -sweep : sweep));
+      entities.push_back(MakeLine({start.x - 1, start.y - 1}, start, stroke + 1));
+      entities.push_back(MakeArc(kind, start, end, center, stroke + 1));
+      entities.push_back(MakeLine(end, {end.x + 1, end.y + 2}, stroke + 1));
+    }
+  }
+  return set;
+}
+
+// The chords of a sheared arc used to stop up to 0.005 short of its end, so the line after it no
+// longer joined it and the file split the stroke in two.
+TEST(SetEditsTest, ShearAllKeepsEveryStrokeInOnePiece) {
+  const CharacterSet original = StrokeSet();
+  ASSERT_EQ(StrokesAsFiled(original), 26u * 8u);
+  for (const double amount : {0.3, -1.0, 2.5}) {
+    CharacterSet set = original;
+    ShearAll(set, amount, {});
+    EXPECT_EQ(StrokesAsFiled(set), 26u * 8u) << amount;
+  }
+}
+
+TEST(SetEditsTest, ShearAllLeavesArcsTooLargeToShearAndCountsThem) {
+  CharacterSet set = SmallSet();
+  const Entity huge = CircleEntity({0, 0}, 1e12);
+  set['B'] = {10, {huge, MakeLine({0, 0}, {0, 10}, 2)}};
+  set['C'] = {10, {CircleEntity({5, 5}, 1e14)}};
+  const CharacterSet before = set;
+  EXPECT_EQ(ShearAll(set, 0.5, {}).arcsKept, 2u);
+  EXPECT_EQ(set['B'].entities.size(), 2u);
+  EXPECT_EQ(set['B'].entities[0], huge);
+  EXPECT_EQ(set['B'].entities[1].end, (Point{5, 10}));
+  EXPECT_EQ(set['C'].entities, before['C'].entities);
+  EXPECT_EQ(ShearAll(set, 0.5, {}).arcsKept, 2u);  // and again, never lost
+}
+
+TEST(SetEditsTest, TheWarningSaysHowManyArcsWereLeft) {
+  for (const auto& [kept, text] :
+       {std::pair<std::size_t, std::string>{0, ""},
+        {1, "1 arc was too large to shear and was left as it was."},
+        {3, "3 arcs were too large to shear and were left as they were."}}) {
+    EXPECT_EQ(ShearKeptWarning(ShearResult{kept}), text) << kept;
+  }
 }
 
 TEST(SetEditsTest, AutoShiftRoundsThePaddingHalfToEven) {
