@@ -159,7 +159,12 @@ std::optional<SegmentPair> OuterTangents(const ArcRecord& circle1, const ArcReco
   const double r1 = circle1.radius;
   const double r2 = circle2.radius;
   const double d = Distance(circle1.center, circle2.center);
-  if (r1 == 0.0 || r2 == 0.0 || d == 0.0 || d + r2 < r1 || d + r1 < r2) return std::nullopt;
+  if (r1 == 0.0 || r2 == 0.0 || d == 0.0) return std::nullopt;
+  // A circle inside the other has no outer tangent, and one touching it from inside (within the
+  // same tolerance IntersectCircles calls touching) only the line through the touching point,
+  // where both contacts coincide: no segment, and the construction below would divide by a zero
+  // tangent length and answer two points off both circles.
+  if (d + std::min(r1, r2) - std::max(r1, r2) < kTouchTolerance) return std::nullopt;
   if (r1 == r2) {
     // Equal circles: the tangents are the line of centres shifted sideways by the radius.
     const Segment centers{circle1.center, circle2.center};
@@ -174,8 +179,8 @@ std::optional<SegmentPair> OuterTangents(const ArcRecord& circle1, const ArcReco
   const double rb = firstSmaller ? r2 : r1;
   const double h = PointAngle(cs, cb);
   const double l = rb - rs;
-  // d ≥ l is guaranteed above; the clamp only absorbs rounding when the circles touch inside.
-  const double t = std::sqrt(std::max(0.0, d * d - l * l));
+  // d > l is guaranteed above.
+  const double t = std::sqrt(d * d - l * l);
   const double alpha = std::atan(l / t);
   const Segment first{cs, Point{cs.x + t * std::cos(h + alpha), cs.y + t * std::sin(h + alpha)}};
   const Segment second{cs, Point{cs.x + t * std::cos(h - alpha), cs.y + t * std::sin(h - alpha)}};

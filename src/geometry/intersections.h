@@ -45,7 +45,8 @@ Meeting IntersectCircles(const ArcRecord& circle1, const ArcRecord& circle2);
 // from the direction to the centre. None when p lies inside.
 std::optional<PointPair> TangentPointsFrom(const ArcRecord& circle, Point p);
 // The two outer common tangents, each running from its contact with the smaller circle (circle1
-// when the radii are equal) to its contact with the other.
+// when the radii are equal) to its contact with the other. None when one circle lies inside the
+// other or touches it from inside (within kTouchTolerance).
 std::optional<SegmentPair> OuterTangents(const ArcRecord& circle1, const ArcRecord& circle2);
 // The two inner common tangents, each running from its contact with circle1 to circle2.
 std::optional<SegmentPair> InnerTangents(const ArcRecord& circle1, const ArcRecord& circle2);

@@ -465,6 +465,19 @@ INSTANTIATE_TEST_SUITE_P(
                           {5.67, 1.97},
                           Expected{SnapKind::kTangent, {6 - 1.0 / 3.0, kOuterY}}},
         CommonTangentCase{"NotYetPicked", CircleEntity({5, 0}, 1), 0, {4.61, 0.91}, std::nullopt},
+        // A circle touching the picked one from inside shares no tangent segment with it. The
+        // construction used to offer (0.5, ±0.5), a hair off the candidate's quadrant points and
+        // so nearer to a pointer beside them; only the quadrants may be offered there.
+        CommonTangentCase{"TouchingFromInside",
+                          CircleEntity({0.5, 0}, 0.5),
+                          1,
+                          {0.45, 0.5},
+                          Expected{SnapKind::kQuadrant, {0.5, 0.5}}},
+        CommonTangentCase{"TouchingFromInsideLower",
+                          CircleEntity({0.5, 0}, 0.5),
+                          1,
+                          {0.55, -0.5},
+                          Expected{SnapKind::kQuadrant, {0.5, -0.5}}},
         // The candidate arc runs from 270° to 360° only; the contact at about 114° is not on it.
         CommonTangentCase{"OffTheCandidateArc",
                           MakeArc(kCcw, {5, -1}, {6, 0}, {5, 0}),

@@ -158,11 +158,30 @@ TEST(OuterTangentsTest, RunFromTheSmallerCircleToTheLarger) {
   }
 }
 
-TEST(OuterTangentsTest, NoneForNestedConcentricOrPointCircles) {
-  EXPECT_FALSE(OuterTangents(Circle({0, 0}, 5), Circle({1, 0}, 1)));
-  EXPECT_FALSE(OuterTangents(Circle({0, 0}, 1), Circle({0, 0}, 2)));
-  EXPECT_FALSE(OuterTangents(Circle({0, 0}, 0), Circle({3, 0}, 2)));
+struct NestedCase {
+  const char* name;
+  ArcRecord first, second;
+};
+
+class OuterTangentsNoneTest : public testing::TestWithParam<NestedCase> {};
+
+// Circles that touch from inside share only the line through the touching point; the
+// construction used to answer (1, ±2) there, on neither common tangent.
+TEST_P(OuterTangentsNoneTest, NoneForNestedTouchingConcentricOrPointCircles) {
+  const NestedCase& c = GetParam();
+  EXPECT_FALSE(OuterTangents(c.first, c.second)) << c.name;
+  EXPECT_FALSE(OuterTangents(c.second, c.first)) << c.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OuterTangentsNoneTest,
+    testing::Values(NestedCase{"inside", Circle({0, 0}, 5), Circle({1, 0}, 1)},
+                    NestedCase{"touching inside", Circle({0, 0}, 3), Circle({1, 0}, 2)},
+                    NestedCase{"touching inside, tilted", Circle({1, 1}, 3), Circle({1.6, 1.8}, 2)},
+                    NestedCase{"within the touch tolerance", Circle({0, 0}, 3),
+                               Circle({1.00005, 0}, 2)},
+                    NestedCase{"concentric", Circle({0, 0}, 1), Circle({0, 0}, 2)},
+                    NestedCase{"point circle", Circle({0, 0}, 0), Circle({3, 0}, 2)}));
 
 TEST(InnerTangentsTest, CrossBetweenTheCirclesFromCircleOne) {
   const ArcRecord c1 = Circle({0, 0}, 1);
