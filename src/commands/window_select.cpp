@@ -1,5 +1,6 @@
 // Window selection: which entities a dragged rectangle catches, arcs walked chord by chord.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -24,16 +25,23 @@ bool StrictlyInside(const Box& box, Point p) {
   return p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y;
 }
 
-// How many of the box's four sides the segment meets (within the point tolerance).
+// At how many points the segment meets the box's border (within the point tolerance). A corner
+// lies on two sides, so a segment through it meets both there; that is still one point, or a
+// segment that only touches a corner from outside would count as crossing the window.
 int BorderMeetings(const Box& box, const Segment& segment) {
   const Point a = box.min;
   const Point b{box.max.x, box.min.y};
   const Point c = box.max;
   const Point d{box.min.x, box.max.y};
+  // Arcs are tested chord by chord, so this runs often: no allocation.
+  std::array<Point, 4> meetings;
   int count = 0;
   for (const Segment& side : {Segment{a, b}, Segment{b, c}, Segment{c, d}, Segment{d, a}}) {
     const auto meet = IntersectLines(segment, side);
-    if (meet && IsOnSegment(side, *meet) && IsOnSegment(segment, *meet)) ++count;
+    if (!meet || !IsOnSegment(side, *meet) || !IsOnSegment(segment, *meet)) continue;
+    const bool seen = std::any_of(meetings.begin(), meetings.begin() + count,
+                                  [&](Point p) { return Distance(p, *meet) < kPointTolerance; });
+    if (!seen) meetings[static_cast<std::size_t>(count++)] = *meet;
   }
   return count;
 }

@@ -131,6 +131,44 @@ TEST_F(SelectionTest, CrossingNeedsTwoBorderMeetingsWhenBothEndsAreOutside) {
   EXPECT_FALSE(host.entities[0].selected);
 }
 
+struct CornerCase {
+  const char* name;
+  Point start, end;
+  bool caught;
+};
+
+class CrossingCornerTest : public testing::TestWithParam<CornerCase> {};
+
+// The window from (0, 0) to (10, 10). A corner lies on two sides, but a line through it meets
+// the border there once: touching a corner from outside is one meeting and catches nothing.
+TEST_P(CrossingCornerTest, ACornerCountsOnce) {
+  const CornerCase& c = GetParam();
+  const Box window{{0, 0}, {10, 10}};
+  EXPECT_EQ(WindowCatches(MakeLine(c.start, c.end), window, true), c.caught) << c.name;
+  EXPECT_EQ(WindowCatches(MakeLine(c.end, c.start), window, true), c.caught) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CrossingCornerTest,
+    testing::Values(CornerCase{"touching the lower left corner", {-1, 1}, {1, -1}, false},
+                    CornerCase{"touching the upper right corner", {9, 11}, {11, 9}, false},
+                    CornerCase{"touching the upper left corner", {-2, 9}, {2, 11}, false},
+                    CornerCase{"ending on a corner", {-3, -1}, {0, 0}, false},
+                    CornerCase{"through a corner to the inside", {-1, -1}, {5, 5}, true},
+                    CornerCase{"through a corner and out of the top", {-1, -2}, {6, 12}, true},
+                    CornerCase{"through two corners", {-1, -1}, {11, 11}, true},
+                    CornerCase{"along an edge past both corners", {-1, 0}, {11, 0}, true},
+                    CornerCase{"along an edge from a corner", {-1, 10}, {4, 10}, false}));
+
+// Arcs are walked in chords, and a chord leaving the corner (0, 0) meets both sides there: an arc
+// of the circle about (−1, −1) from the corner clockwise, away below the window, touches only it.
+TEST(CrossingCornerTest, AnArcTouchingACornerFromOutsideIsNotCaught) {
+  const Box window{{0, 0}, {10, 10}};
+  const double r = std::sqrt(2.0);
+  const Entity arc = MakeArc(EntityKind::kArcClockwise, {0, 0}, {-1 + r, -1}, {-1, -1});
+  EXPECT_FALSE(WindowCatches(arc, window, true));
+}
+
 TEST_F(SelectionTest, EnclosingMissesAnArcWhoseBulgeLeavesTheWindow) {
   const Entity upperHalf = MakeArc(EntityKind::kArcCounterClockwise, {1, 0}, {-1, 0}, {0, 0});
   const Box chordOnly{{-1.5, -0.5}, {1.5, 0.5}};
