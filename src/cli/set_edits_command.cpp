@@ -45,16 +45,22 @@ constexpr const char* kShiftUsage = "autoshift IN.chr OUT.chr [--left-padding N]
 constexpr const char* kSizeUsage = "autosize IN.chr OUT.chr [--right-padding N]";
 
 int RunScale(CliContext& context) {
-  return EditFile(context, kScaleUsage, 1, {},
-                  [](CharacterSet& set, const ParsedArgs& args, std::string& problem) {
-                    const auto factors = ParseScaleText(args.positional[2]);
-                    if (!factors) {
-                      problem = "the factor changes nothing (empty, 0 or 1)";
-                      return false;
-                    }
-                    ScaleAll(set, *factors);
-                    return true;
-                  });
+  return EditFile(
+      context, kScaleUsage, 1, {},
+      [&context](CharacterSet& set, const ParsedArgs& args, std::string& problem) {
+        const auto factors = ParseScaleText(args.positional[2]);
+        if (!factors) {
+          problem = "the factor changes nothing (empty, 0 or 1)";
+          return false;
+        }
+        const GeneralSettings defaults;
+        const ShearResult result = ScaleAll(set, *factors,
+                                            {static_cast<double>(defaults.arcFitTolerance),
+                                             static_cast<double>(defaults.colinearTolerance)});
+        if (const std::string warning = KeptArcsWarning(result, "scale"); !warning.empty())
+          context.err << "warning: " << warning << "\n";
+        return true;
+      });
 }
 
 int RunShear(CliContext& context) {

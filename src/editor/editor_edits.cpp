@@ -120,8 +120,12 @@ void Editor::FinishSetEdit(int operationCode) {
 void Editor::ScaleAll(const std::string& text) {
   const std::optional<ScaleFactors> factors = ParseScaleText(text);
   if (!factors) return;
-  quillane::ScaleAll(set_, *factors);
+  const ArcFitSettings fitting{static_cast<double>(settings_.general.arcFitTolerance),
+                               static_cast<double>(settings_.general.colinearTolerance)};
+  const ShearResult result = quillane::ScaleAll(set_, *factors, fitting);
   FinishSetEdit(kScaleCode);
+  if (const std::string warning = KeptArcsWarning(result, "scale"); !warning.empty())
+    ui_.ShowMessage(warning, MessageButtons::kOk, MessageIcon::kWarning);
 }
 
 void Editor::ShearAll(const std::string& text) {

@@ -43,13 +43,17 @@ std::optional<ScaleFactors> ParseScaleText(std::string_view text) {
   return factors;
 }
 
-void ScaleAll(CharacterSet& set, ScaleFactors factors) {
+ShearResult ScaleAll(CharacterSet& set, ScaleFactors factors, const ArcFitSettings& fitting) {
+  ShearResult total;
   for (Character& c : set.characters) {
     SelectAll(c.entities);
-    ScaleSelected(c.entities, Point{0.0, 0.0}, factors.x, factors.y, TransformMode::kReplace);
+    total.arcsKept += ScaleSelected(c.entities, Point{0.0, 0.0}, factors.x, factors.y,
+                                    TransformMode::kReplace, fitting)
+                          .arcsKept;
     DeselectAll(c.entities);
     if (factors.x != 1.0) c.width *= factors.x;
   }
+  return total;
 }
 
 ShearResult ShearAll(CharacterSet& set, double amount, const ArcFitSettings& fitting) {
@@ -63,10 +67,7 @@ ShearResult ShearAll(CharacterSet& set, double amount, const ArcFitSettings& fit
 }
 
 std::string ShearKeptWarning(const ShearResult& result) {
-  if (result.arcsKept == 0) return {};
-  if (result.arcsKept == 1) return "1 arc was too large to shear and was left as it was.";
-  return std::to_string(result.arcsKept) +
-         " arcs were too large to shear and were left as they were.";
+  return KeptArcsWarning(result, "shear");
 }
 
 Box AutoShiftCharacter(EntityList& entities, double leftPadding) {

@@ -23,7 +23,9 @@ struct ScaleFactors {
 std::optional<ScaleFactors> ParseScaleText(std::string_view text);
 
 // Scales every character about the origin; widths follow the x factor.
-void ScaleAll(CharacterSet& set, ScaleFactors factors);
+// Arcs under unequal factors become parts of ellipses, rebuilt within the fitting tolerance; the
+// result counts the arcs too large for that, left as they were.
+ShearResult ScaleAll(CharacterSet& set, ScaleFactors factors, const ArcFitSettings& fitting = {});
 
 // Shears every character by `amount`; widths stay. Arcs are rebuilt within the fitting tolerance;
 // the result counts the arcs of the whole set too large for that, left as they were.

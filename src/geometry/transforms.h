@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
@@ -22,9 +24,7 @@ void MoveSelected(EntityList& list, Point delta, TransformMode mode);
 void RotateSelected(EntityList& list, Point center, double degrees, TransformMode mode);
 // Reflects across the infinite line of the axis; clockwise arcs become counter-clockwise and back.
 void MirrorSelected(EntityList& list, const Segment& axis, TransformMode mode);
-// Scales the three defining points by fx and fy; an arc stays circular (centre and radius from
-// its new centre and start), never an ellipse.
-void ScaleSelected(EntityList& list, Point base, double fx, double fy, TransformMode mode);
+// What a transform that rebuilds arcs from chords (Shear, a non-uniform Scale) reports.
 struct ShearResult {
   // Selected arcs too large to be walked in at most kMaxChordsPerArc chords; each was left as it
   // was, and in kAppendCopy got no copy.
@@ -36,6 +36,16 @@ struct ShearResult {
 // arc and kept chord lies within the Arc Fit Tolerance of the sheared curve, and the pieces of
 // one arc run joined from its sheared start to its sheared end.
 ShearResult ShearSelected(EntityList& list, double amount, TransformMode mode,
+                          const ArcFitSettings& settings = {});
+
+// What the user is told about arcs a transform had to leave as they were ("1 arc was too large to
+// shear and was left as it was."); empty when there were none.
+std::string KeptArcsWarning(const ShearResult& result, std::string_view verb);
+
+// x' = base.x + (x − base.x)·fx, y' likewise with fy. Factors of equal size map an arc's three
+// points exactly (a reflection, fx·fy < 0, turns its kind round); otherwise an arc becomes part of
+// an ellipse and is rebuilt from chords as Shear does, within the Arc Fit Tolerance, at its place.
+ShearResult ScaleSelected(EntityList& list, Point base, double fx, double fy, TransformMode mode,
                           const ArcFitSettings& settings = {});
 
 // Every entity end within kTouchTolerance of `from` moves to `to`. Arcs keep their radius and

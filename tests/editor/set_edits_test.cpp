@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "geometry/ellipse_check.h"
 #include "model/character_file.h"
 #include "model/entity_list.h"
 
@@ -56,6 +57,22 @@ TEST(SetEditsTest, ScaleAllScalesCoordinatesAndWidthsByX) {
   ScaleAll(set, {1, 2});
   EXPECT_EQ(set['A'].entities[0].end, (Point{5, 42}));
   EXPECT_EQ(set['A'].width, 10.0);
+}
+
+TEST(SetEditsTest, ScaleAllX2TurnsAnOIntoAnEllipseInOneStroke) {
+  CharacterSet set;
+  set['O'].width = 11;
+  set['O'].entities = {
+      ToEntity({{5, 0}, {5, 21}, {5, 10.5}, 10.5, EntityKind::kArcCounterClockwise}),
+      ToEntity({{5, 21}, {5, 0}, {5, 10.5}, 10.5, EntityKind::kArcCounterClockwise})};
+  for (Entity& e : set['O'].entities) e.chain = 1;
+  const ShearResult result = ScaleAll(set, *ParseScaleText("X2"), ArcFitSettings{});
+  EXPECT_EQ(result.arcsKept, 0u);
+  const EntityList& o = set['O'].entities;
+  EXPECT_LE(LargestStray(o, {{10, 10.5}, 21, 10.5}), 0.01 + 0.005);
+  EXPECT_TRUE(IsOneClosedStroke(o));
+  EXPECT_EQ(set['O'].width, 22.0);
+  for (const Entity& e : o) EXPECT_FALSE(e.selected);
 }
 
 TEST(SetEditsTest, ShearAllSlantsAndKeepsWidths) {

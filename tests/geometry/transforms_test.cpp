@@ -9,6 +9,7 @@
 #include <string>
 
 #include "geometry/arcs.h"
+#include "geometry/ellipse_check.h"
 
 namespace quillane {
 namespace {
@@ -116,12 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   true},
                     SelectionCase{"Scale",
                                   [](EntityList& l, TransformMode m) {
-                                    ScaleSelected(l, {1, 2}, 2, 0.5, m);
+                                    // Factors of equal size: arcs map exactly (unequal
+                                    // ones rebuild them, tested below).
+                                    ScaleSelected(l, {1, 2}, 2, -2, m);
                                   },
                                   [](Point p) {
-                                    return Point{1 + (p.x - 1) * 2, 2 + (p.y - 2) * 0.5};
+                                    return Point{1 + (p.x - 1) * 2, 2 + (p.y - 2) * -2};
                                   },
-                                  false}),
+                                  true}),
     [](const testing::TestParamInfo<SelectionCase>& info) { return info.param.name; });
 
 TEST(RotateSelectedTest, RotatedArcKeepsItsKindAndMirroredArcCoversTheMirroredCurve) {
@@ -149,15 +152,58 @@ TEST(RotateSelectedTest, RotatedArcKeepsItsKindAndMirroredArcCoversTheMirroredCu
   EXPECT_FALSE(IsOnArc(mirrored, {-gap.x, gap.y}));
 }
 
-TEST(ScaleSelectedTest, UnequalFactorsKeepACircleACircle) {
-  EntityList list = {CircleEntity({1, 1}, 1)};
-  list[0].selected = true;
-  ScaleSelected(list, {0, 0}, 2, 1, TransformMode::kReplace);
-  EXPECT_EQ(list[0].kind, kCw);
-  EXPECT_EQ(list[0].center, (Point{2, 1}));
-  EXPECT_EQ(list[0].start, (Point{4, 1}));
-  EXPECT_EQ(list[0].end, list[0].start);
-  EXPECT_NEAR(ArcSweep(list[0]), kFullTurn, 1e-12);
+// An O of two half circles of radius 10.5 about (5, 10.5), one stroke, selected.
+EntityList TwoHalfCircleO() {
+  EntityList o = {ToEntity({{5, 0}, {5, 21}, {5, 10.5}, 10.5, kCcw}),
+                  ToEntity({{5, 21}, {5, 0}, {5, 10.5}, 10.5, kCcw})};
+  for (Entity& e : o) {
+    e.chain = 1;
+    e.selected = true;
+  }
+  return o;
+}
+
+// Unequal factors make an ellipse: the arcs are rebuilt from chords within the fitting tolerance,
+// still one closed stroke; a negative factor mirrors, so the pieces run the other way round.
+TEST(ScaleSelectedTest, UnequalFactorsTurnAnOIntoAnEllipse) {
+  const struct {
+    double fx, fy;
+    AxisEllipse ellipse;
+  } cases[] = {
+      {2, 1, {{10, 10.5}, 21, 10.5}},
+      {-2, 1, {{-10, 10.5}, 21, 10.5}},
+      {1, 0.5, {{5, 5.25}, 10.5, 5.25}},
+  };
+  const ArcFitSettings fitting;  // the default tolerance, 0.01
+  for (const auto& c : cases) {
+    EntityList o = TwoHalfCircleO();
+    const ShearResult result =
+        ScaleSelected(o, {0, 0}, c.fx, c.fy, TransformMode::kReplace, fitting);
+    EXPECT_EQ(result.arcsKept, 0u);
+    EXPECT_LE(LargestStray(o, c.ellipse), 0.01 + 0.005) << c.fx << " " << c.fy;
+    EXPECT_TRUE(IsOneClosedStroke(o)) << c.fx << " " << c.fy;
+    for (const Entity& e : o) EXPECT_TRUE(e.selected);
+  }
+}
+
+TEST(ScaleSelectedTest, FactorsOfEqualSizeKeepArcsAsArcs) {
+  const struct {
+    double fx, fy;
+    EntityKind kind;
+  } cases[] = {{2, 2, kCcw}, {-1, -1, kCcw}, {1, -1, kCw}, {-3, 3, kCw}};
+  for (const auto& c : cases) {
+    EntityList o = TwoHalfCircleO();
+    ScaleSelected(o, {0, 0}, c.fx, c.fy, TransformMode::kReplace);
+    ASSERT_EQ(o.size(), 2u);
+    for (const Entity& e : o) {
+      EXPECT_EQ(e.kind, c.kind) << c.fx << " " << c.fy;
+      EXPECT_NEAR(Distance(e.center, e.start), Distance(e.center, e.end), 1e-9);
+    }
+    EXPECT_TRUE(IsOneClosedStroke(o));
+    // The right half of the O stays on the side the factors send it to.
+    const Point onArc = SamplePieces({o[0]})[5];
+    EXPECT_EQ(onArc.x > o[0].center.x, c.fx > 0) << c.fx << " " << c.fy;
+  }
 }
 
 // The largest distance from points of the sheared original arc to the nearest output piece.
