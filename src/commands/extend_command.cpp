@@ -34,7 +34,6 @@ class ExtendCommand : public Command {
     const std::optional<Entity> moved = Extended(engine, input);
     if (!moved) {
       engine.Host().SetStatusMessage(kClosedMessage);
-      engine.PromptCommand();
       return;
     }
     PickedEntity(engine, 0) = *moved;

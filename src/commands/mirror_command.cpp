@@ -25,7 +25,7 @@ class MirrorCommand : public Command {
     const Segment axis = Axis(engine, input);
     // An axis of no length has no direction to mirror across.
     if (axis.start != axis.end) MirrorSelected(engine.Entities(), axis, ModeFromSettings(engine));
-    FinishTransform(engine);
+    engine.EndCommand();
   }
 
   bool OnOption(CommandEngine& engine, std::string_view word) override {

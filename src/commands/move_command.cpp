@@ -24,7 +24,7 @@ class MoveCommand : public Command {
       return;
     }
     MoveSelected(engine.Entities(), Delta(engine, input), TransformMode::kReplace);
-    FinishTransform(engine);
+    engine.EndCommand();
   }
 
   void Preview(const CommandEngine& engine, const PointInput& input,

@@ -33,7 +33,7 @@ class RotateCommand : public Command {
     } else {
       RotateSelected(engine.Entities(), s.commandPoints[0], Angle(engine, input),
                      ModeFromSettings(engine));
-      FinishTransform(engine);
+      engine.EndCommand();
       return;
     }
     ++s.commandStep;
@@ -49,7 +49,7 @@ class RotateCommand : public Command {
     if (*degrees != 0.0)
       RotateSelected(engine.Entities(), engine.State().commandPoints[0], *degrees,
                      ModeFromSettings(engine));
-    FinishTransform(engine);
+    engine.EndCommand();
     return true;
   }
 

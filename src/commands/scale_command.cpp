@@ -40,7 +40,7 @@ class ScaleCommand : public Command {
     } else {
       if (const std::optional<double> factor = Factor(engine, input))
         Apply(engine, *factor, *factor, true);
-      FinishTransform(engine);
+      engine.EndCommand();
       return;
     }
     ++s.commandStep;
@@ -64,7 +64,7 @@ class ScaleCommand : public Command {
     if (!fx || !fy || !std::isfinite(*fx) || !std::isfinite(*fy)) return false;
     // The advance width follows the x factor; a y-only scale leaves it alone.
     Apply(engine, *fx, *fy, word.front() != 'Y');
-    FinishTransform(engine);
+    engine.EndCommand();
     return true;
   }
 
@@ -99,9 +99,7 @@ class ScaleCommand : public Command {
 
   // The advance width is kept to whole units: a scaled width that is not whole is rounded up.
   static void ScaleWidth(CommandEngine& engine, double factor) {
-    double width = engine.Host().CharacterWidth() * factor;
-    if (width != std::trunc(width)) width = std::ceil(width);
-    engine.Host().SetCharacterWidth(width);
+    engine.Host().SetCharacterWidth(std::ceil(engine.Host().CharacterWidth() * factor));
     engine.Host().ShowWidth();
   }
 };

@@ -70,7 +70,7 @@ class ShearCommand : public Command {
         ShearSelected(engine.Entities(), amount, ModeFromSettings(engine), FitSettingsFrom(engine));
     if (const std::string warning = KeptArcsWarning(result, "shear"); !warning.empty())
       engine.Host().SetStatusMessage(warning);
-    FinishTransform(engine);
+    engine.EndCommand();
   }
 };
 

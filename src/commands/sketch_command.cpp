@@ -50,8 +50,6 @@ class SketchCommand : public Command {
       engine.Host().DrawOnPicture(line);
       anchor = p;
     }
-    // Every typed point is taken, so the line is cleared for the next one.
-    if (input.typed) engine.PromptCommand();
   }
 
   bool ShowsPointerMarker(const CommandState&) const override { return false; }

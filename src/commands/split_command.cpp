@@ -29,10 +29,7 @@ class SplitCommand : public Command {
     const Point p = entity.IsArc() ? WithOrtho(input, entity.center, engine.General().orthoAngle)
                                    : input.snapped;
     const std::optional<Entity> second = SplitEntityAt(entity, p);
-    if (!second) {  // the point misses the entity, or would cut off nothing: wait for another
-      engine.PromptCommand();
-      return;
-    }
+    if (!second) return;  // the point misses the entity, or would cut off nothing: wait
     InsertEntity(engine.Entities(), engine.State().pickedEntities.front(), *second);
     DeselectAll(engine.Entities());
     engine.Host().Redraw();

@@ -30,9 +30,4 @@ void PreviewTransformed(const CommandEngine& engine, CommandPreview& preview,
   }
 }
 
-void FinishTransform(CommandEngine& engine) {
-  engine.Host().Redraw();
-  engine.EndCommand();
-}
-
 }  // namespace quillane

@@ -21,7 +21,4 @@ ArcFitSettings FitSettingsFrom(const CommandEngine& engine);
 void PreviewTransformed(const CommandEngine& engine, CommandPreview& preview,
                         const std::function<void(EntityList&)>& transform);
 
-// The last step of every transform: redraw and end (one history step for the run).
-void FinishTransform(CommandEngine& engine);
-
 }  // namespace quillane

@@ -26,8 +26,6 @@ class TrimCommand : public Command {
       PickNext(engine, input.raw);
       return;
     }
-    // The prompt again after every click, so a typed position does not linger to spoil the next.
-    engine.PromptCommand();
     const std::ptrdiff_t picked = engine.PickEntity(input.raw);
     if (picked < 1) return;
     CommandState& s = engine.MutableState();

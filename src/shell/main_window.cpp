@@ -256,7 +256,7 @@ QWidget* MainWindow::BuildCharacterEditorPage() {
     cmbChar_->setCurrentIndex(index <= 0 ? 127 : index - 1);
     viewport(0)->setFocus();
   });
-  connect(txtWidth_, &QLineEdit::editingFinished, this, &MainWindow::CommitWidthText);
+  connect(txtWidth_, &QLineEdit::editingFinished, this, [this] { editor_->CommitWidthText(); });
   connect(picker, &QToolButton::clicked, this, [this] { ShowCharacterPicker(); });
   return page;
 }
@@ -332,10 +332,6 @@ void MainWindow::OnTabChanged(int index) {
   if (index < 0 || index >= kTabCount) return;
   editor_->SwitchTab(static_cast<Tab>(index));
   RequestRedraw();
-}
-
-void MainWindow::CommitWidthText() {
-  editor_->CommitWidthText();
 }
 
 int MainWindow::TwipsToPixels(int twips, bool horizontal) const {

@@ -98,7 +98,6 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool CommandLineKey(QKeyEvent* event);
   void ShowPreferences();
   void OnTabChanged(int index);
-  void CommitWidthText();
   void ExportShortcuts();
   void ImportShortcuts();
   void ResetToolbars();

@@ -5,6 +5,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
+#include <functional>
+#include <map>
+#include <string_view>
 
 #include "model/file_io.h"
 #include "model/settings.h"
@@ -22,13 +25,6 @@ constexpr const char* kShortcutFilter =
 constexpr const char* kViewerFailed =
     "Error opening file!  Please check that you\r\nhave an appropriate viewer application "
     "installed.";
-
-bool IsWindowTool(const std::string& toolId) {
-  for (const char* id : {"miExit", "miExportShortcuts", "miImportShortcuts", "miResetToolbars",
-                         "miPreferences", "miQuillaneHelp", "miReleaseNotes"})
-    if (toolId == id) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -72,29 +68,28 @@ void MainWindow::Start() {
 }
 
 void MainWindow::OnTool(const std::string& toolId) {
-  if (toolId.starts_with("RF")) return editor_->DispatchTool(toolId);
-  // The window's own tools count as the last tool clicked too, so a right click after one of them
-  // repeats nothing (no command has their identifiers).
-  if (IsWindowTool(toolId)) editor_->ExecuteTool(toolId);
-  if (toolId == "miExit") {
-    close();
-    return;
-  }
-  if (toolId == "miExportShortcuts") return ExportShortcuts();
-  if (toolId == "miImportShortcuts") return ImportShortcuts();
-  if (toolId == "miResetToolbars") return ResetToolbars();
-  if (toolId == "miPreferences") return ShowPreferences();
-  if (toolId == "miQuillaneHelp") {
-    OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",
-                programFolder_ + "/Manuals/index.html"},
-               false);
-    return;
-  }
-  if (toolId == "miReleaseNotes") {
-    OpenManual({programFolder_ + "/Manuals/Release Notes.txt"}, true);
-    return;
-  }
-  editor_->DispatchTool(toolId);
+  // The window's own tools; the editor knows every other identifier.
+  const std::map<std::string_view, std::function<void()>> windowTools = {
+      {"miExit", [this] { close(); }},
+      {"miExportShortcuts", [this] { ExportShortcuts(); }},
+      {"miImportShortcuts", [this] { ImportShortcuts(); }},
+      {"miResetToolbars", [this] { ResetToolbars(); }},
+      {"miPreferences", [this] { ShowPreferences(); }},
+      {"miQuillaneHelp",
+       [this] {
+         OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",
+                     programFolder_ + "/Manuals/index.html"},
+                    false);
+       }},
+      {"miReleaseNotes",
+       [this] { OpenManual({programFolder_ + "/Manuals/Release Notes.txt"}, true); }},
+  };
+  const auto found = windowTools.find(toolId);
+  if (found == windowTools.end()) return editor_->DispatchTool(toolId);
+  // They count as the last tool clicked too, so a right click after one of them repeats nothing
+  // (no command has their identifiers).
+  editor_->ExecuteTool(toolId);
+  found->second();
 }
 
 void MainWindow::ShowPreferences() {
