@@ -71,6 +71,7 @@ class TranscriptUi : public EditorUi {
   void SetToolChecked(const std::string&, bool) override {}
   void SetRecentFiles(const std::vector<std::string>&) override {}
   void ShowProgress(const std::string&, int, int) override {}
+  bool ShowCancellableProgress(const std::string&, int, int) override { return false; }
   void HideProgress() override {}
 
  private:

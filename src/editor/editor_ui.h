@@ -70,6 +70,9 @@ class EditorUi {
   // A small progress window for long work; `value` runs from 0 to `maximum`. The window repaints
   // before returning.
   virtual void ShowProgress(const std::string& action, int value, int maximum) = 0;
+  // The same window with a Cancel button, for work that can stop halfway and leave things as
+  // they were; true once the user has pressed Cancel (the work then stops and hides it).
+  virtual bool ShowCancellableProgress(const std::string& action, int value, int maximum) = 0;
   virtual void HideProgress() = 0;
 };
 

@@ -447,31 +447,52 @@ void MainWindow::SetRecentFiles(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::ShowProgress(const std::string& action, int value, int maximum) {
-  if (!progress_) {
-    // A small fixed window without title-bar buttons: the work cannot be cancelled halfway.
-    progress_ =
-        new QProgressDialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    progress_->setObjectName("Progress");
-    progress_->setWindowTitle(QString::fromStdString(VersionTitle()));
-    progress_->setCancelButton(nullptr);
-    progress_->setMinimumDuration(0);
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-  }
-  progress_->setLabelText(QString::fromStdString(action));
-  progress_->setMaximum(maximum);
-  progress_->setValue(value);
-  if (!progress_->isVisible()) {
-    progress_->show();
-    KeepOnScreen(progress_);
-  }
+  ShowProgressWindow(action, value, maximum, false);
   // Repaint only: user input waits until the work is done.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool MainWindow::ShowCancellableProgress(const std::string& action, int value, int maximum) {
+  ShowProgressWindow(action, value, maximum, true);
+  // The window is modal to the main window, so only its Cancel button (or Esc) can be used here.
+  QCoreApplication::processEvents();
+  return progress_->wasCanceled();
+}
+
+void MainWindow::ShowProgressWindow(const std::string& action, int value, int maximum,
+                                    bool cancellable) {
+  if (!progress_) {
+    // A small fixed window without title-bar buttons; only work that can stop cleanly gets a
+    // Cancel button.
+    progress_ =
+        new QProgressDialog(this, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    progress_->setObjectName("Progress");
+    progress_->setWindowTitle(QString::fromStdString(VersionTitle()));
+    progress_->setMinimumDuration(0);
+    progress_->setWindowModality(Qt::WindowModal);
+    progress_->setAutoClose(false);
+    progress_->setAutoReset(false);
+    progressCancellable_ = true;
+  }
+  if (cancellable != progressCancellable_) {
+    // An empty text removes the button; a text makes a new one.
+    progress_->setCancelButtonText(cancellable ? tr("&Cancel") : QString());
+    progressCancellable_ = cancellable;
+  }
+  progress_->setLabelText(QString::fromStdString(action));
+  progress_->setMaximum(maximum);
+  progress_->setValue(value);
+  if (!progress_->isVisible() && !progress_->wasCanceled()) {
+    progress_->show();
+    KeepOnScreen(progress_);
+  }
+}
+
 void MainWindow::HideProgress() {
-  if (progress_) progress_->hide();
+  if (!progress_) return;
+  // reset() clears a Cancel press, so the next piece of work starts afresh.
+  progress_->reset();
+  progress_->hide();
 }
 
 }  // namespace quillane

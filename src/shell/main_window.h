@@ -81,6 +81,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   void SetOverlay(Overlay overlay) override;
   void StartViewRefreshTimer() override;
   void ShowProgress(const std::string& action, int value, int maximum) override;
+  bool ShowCancellableProgress(const std::string& action, int value, int maximum) override;
   void HideProgress() override;
 
  protected:
@@ -89,6 +90,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ShowProgressWindow(const std::string& action, int value, int maximum, bool cancellable);
   QWidget* BuildCharacterEditorPage();
   QWidget* BuildCharacterSetPage();
   QWidget* BuildDrawingImportPage();
@@ -121,6 +123,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   QLineEdit* txtShear_ = nullptr;
   QLabel* lblPath_ = nullptr;
   QProgressDialog* progress_ = nullptr;
+  bool progressCancellable_ = false;
   QDialog* picker_ = nullptr;
   QDialog* preferences_ = nullptr;
   class QTimer* viewRefresh_ = nullptr;

@@ -78,7 +78,15 @@ class FakeUi : public EditorUi {
     progressValue = value;
     progressMaximum = maximum;
   }
+  // Answers Cancel once the work has reported `cancelAtProgress` steps (never when negative).
+  bool ShowCancellableProgress(const std::string& action, int value, int maximum) override {
+    ShowProgress(action, value, maximum);
+    ++progressReports;
+    return cancelAtProgress >= 0 && progressReports >= cancelAtProgress;
+  }
   void HideProgress() override { progressAction.clear(); }
+  int progressReports = 0;
+  int cancelAtProgress = -1;
 
   std::string deltaCaption;
   ViewCursor cursor = ViewCursor::kDefault;
