@@ -70,6 +70,11 @@ class TranscriptUi : public EditorUi {
   std::string WidthText() override { return widthText_; }
   void SetToolChecked(const std::string&, bool) override {}
   void SetRecentFiles(const std::vector<std::string>&) override {}
+  // A script has no dialogs: the conversion's questions are cancelled.
+  std::optional<FontChoice> AskFont(const FontChoice&) override { return std::nullopt; }
+  std::optional<int> AskCharacterResolution(int, const std::function<EntityList(int)>&) override {
+    return std::nullopt;
+  }
   void ShowProgress(const std::string&, int, int) override {}
   bool ShowCancellableProgress(const std::string&, int, int) override { return false; }
   void HideProgress() override {}

@@ -103,6 +103,13 @@ class Editor {
   bool SaveAs();
   void OpenCharacterFile(const std::string& path);
   void OpenRecent(int position);
+  // File > Convert True Type Font: the save prompt, then a new untitled set from a font.
+  void ImportTrueTypeFont();
+  // The font and resolution dialogs and the conversion itself: true when the set was replaced,
+  // false when the user cancelled or the font could not be used (the set is then untouched).
+  bool ConvertTrueTypeFont();
+  // The font the conversion starts from: the last one chosen in this run.
+  const FontChoice& TrueTypeFont() const { return trueTypeFont_; }
   void AddRecentFile(const std::string& path);
   void RemoveRecentFile(const std::string& path);
 
@@ -166,7 +173,8 @@ class Editor {
   bool changed_ = false;
   bool closing_ = false;
   std::string currentFile_;
-  std::string shownWidthText_;  // what ShowWidth last put into the width box
+  std::string shownWidthText_;
+  FontChoice trueTypeFont_;  // what ShowWidth last put into the width box
   std::array<View, kTabCount> views_;
   ViewToolState viewTools_;
   EditHistory history_;

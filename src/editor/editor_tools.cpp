@@ -26,6 +26,7 @@ const std::map<std::string, Editor::Action, std::less<>>& Editor::ToolActions() 
     both({"miOpenProject", "tlFileOpen"}, [](Editor& e) { e.Open(); });
     both({"miSaveProject", "tlFileSave"}, [](Editor& e) { e.Save(); });
     both({"miSaveProjectAs", "tlFileSaveAs"}, [](Editor& e) { e.SaveAs(); });
+    both({"miTTFontImport"}, [](Editor& e) { e.ImportTrueTypeFont(); });
     both({"miEditUndo", "tlEditUndo"}, [](Editor& e) { e.Undo(); });
     both({"miEditRedo", "tlEditRedo"}, [](Editor& e) { e.Redo(); });
     both({"miEditCut", "tlEditCut"}, [](Editor& e) { e.Cut(); });

@@ -2,8 +2,8 @@
 // redraws. The shell implements it with Qt; tests use a recording fake that answers from a script.
 #pragma once
 
+#include <functional>
 #include <optional>
-
 #include <string>
 #include <vector>
 #include "commands/overlay.h"
@@ -25,6 +25,18 @@ struct FileDialogRequest {
   bool save = false;   // a save dialog asks before overwriting
   std::string title;   // e.g. "Open Quillane Character Set"
   std::string filter;  // "Name (*.chr)|*.chr|All Files (*.*)|*.*|"
+};
+
+// A font as a font dialog chooses it: the family, the style (when the dialog names one), the
+// weight and slant, and the size in points.
+struct FontChoice {
+  std::string family = "Arial";
+  std::string style;
+  bool bold = false;
+  bool italic = false;
+  double pointSize = 20.25;
+
+  friend bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
 class EditorUi {
@@ -52,6 +64,12 @@ class EditorUi {
                                     MessageIcon icon) = 0;
   // The chosen path, or nullopt when the user cancelled.
   virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
+  // The installed scalable fonts, opened on `preset`; nullopt when the user cancelled.
+  virtual std::optional<FontChoice> AskFont(const FontChoice& preset) = 0;
+  // The "Character Resolution" dialog, 0..100 starting at `resolution`; nullopt on Cancel.
+  // `preview` traces the capital A at a resolution, for the dialog's picture.
+  virtual std::optional<int> AskCharacterResolution(
+      int resolution, const std::function<EntityList(int resolution)>& preview) = 0;
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
   // Redraw the active viewport soon; several requests before the redraw give one redraw.

@@ -261,6 +261,8 @@ Settings LoadSettings(const SettingsStore& store) {
                                        std::string_view defaultText) {
     field = ReadOrDefault(store, kColorsSection, key, defaultText, ReadSettingColor);
   });
+  settings.supportAddress = store.ReadText(kSupportSection, kSupportAddressKey, "");
+  if (settings.supportAddress.empty()) settings.supportAddress = kDefaultSupportAddress;
   return settings;
 }
 
@@ -275,6 +277,7 @@ void SaveSettings(SettingsStore& store, const Settings& settings) {
                   });
   for (int i = 0; i < kRecentFileCount; ++i)
     store.Write(kRecentFilesSection, RecentFileKey(i), settings.recentFiles[i]);
+  store.Write(kSupportSection, kSupportAddressKey, settings.supportAddress);
 }
 
 std::string RecentFileKey(int position) {

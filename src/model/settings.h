@@ -18,6 +18,8 @@ inline constexpr std::string_view kGeneralSection = "General";
 inline constexpr std::string_view kColorsSection = "Colors";
 inline constexpr std::string_view kRecentFilesSection = "Recent Files";
 inline constexpr std::string_view kPrinterSection = "Printer";
+inline constexpr std::string_view kSupportSection = "Support";
+inline constexpr std::string_view kSupportAddressKey = "Address";
 
 inline constexpr std::string_view kInitKey = "Init";
 inline constexpr std::string_view kPrintOrientationKey = "Print Viewport Orientation";
@@ -129,23 +131,29 @@ struct PrinterSettings {
   friend bool operator==(const PrinterSettings&, const PrinterSettings&) = default;
 };
 
+// Named in messages about faults the user cannot mend alone.
+inline constexpr std::string_view kDefaultSupportAddress = "https://www.brenvale.com/support";
+
 struct Settings {
   StartupSettings startup;
   GeneralSettings general;
   ColorSettings colors;
   RecentFileList recentFiles;
   PrinterSettings printer;
+  // "Support" / "Address".
+  std::string supportAddress{kDefaultSupportAddress};
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // ---- Reading and writing ----
 
-// Reads every key of "General" and "Colors"; a missing or unreadable key gives its default. The
-// other sections keep their defaults here: they are read at their own moments, below.
+// Reads every key of "General", "Colors" and "Support"; a missing or unreadable key gives its
+// default. The other sections keep their defaults here: they are read at their own moments, below.
 Settings LoadSettings(const SettingsStore& store);
 
-// Writes every key of "General", "Colors" and "Recent Files" (File00 to File20 in order).
+// Writes every key of "General", "Colors", "Recent Files" (File00 to File20 in order) and
+// "Support".
 void SaveSettings(SettingsStore& store, const Settings& settings);
 
 // "File00" to "File20".

@@ -16,12 +16,17 @@ class FakeUi : public EditorUi {
   // Scripted answers, used in order; an unscripted question is answered Cancel / cancelled.
   std::deque<MessageAnswer> answers;
   std::deque<std::optional<std::string>> fileNames;
+  std::deque<std::optional<FontChoice>> fonts;
+  std::deque<std::optional<int>> resolutions;
 
   // What was shown.
   std::map<StatusPane, std::string> panes;
   std::map<InfoField, std::string> info;
   std::vector<std::string> messages;
   std::vector<FileDialogRequest> dialogs;
+  std::vector<FontChoice> fontPresets;  // what each font dialog opened on
+  std::vector<int> resolutionPresets;
+  EntityList resolutionPreview;  // the preview at the answered resolution
   std::string prompt;
   bool commandRunning = false;
   std::string undoCaption, redoCaption;
@@ -63,6 +68,22 @@ class FakeUi : public EditorUi {
     auto name = fileNames.front();
     fileNames.pop_front();
     return name;
+  }
+  std::optional<FontChoice> AskFont(const FontChoice& preset) override {
+    fontPresets.push_back(preset);
+    if (fonts.empty()) return std::nullopt;
+    auto font = fonts.front();
+    fonts.pop_front();
+    return font;
+  }
+  std::optional<int> AskCharacterResolution(
+      int resolution, const std::function<EntityList(int)>& preview) override {
+    resolutionPresets.push_back(resolution);
+    if (resolutions.empty()) return std::nullopt;
+    auto answer = resolutions.front();
+    resolutions.pop_front();
+    if (answer) resolutionPreview = preview(*answer);
+    return answer;
   }
   std::string ClipboardText() override { return clipboard; }
   void SetClipboardText(const std::string& text) override { clipboard = text; }

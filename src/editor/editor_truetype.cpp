@@ -1,0 +1,89 @@
+// File > Convert True Type Font: a new set traced from an installed font. The font and the
+// resolution are asked first; the conversion is built aside, so a Cancel or a font that cannot be
+// used leaves the set, its file name and its changed flag exactly as they were.
+#include <string>
+
+#include "editor/editor.h"
+#include "import/font_lookup.h"
+#include "import/freetype_glyph_source.h"
+#include "import/truetype_conversion.h"
+
+namespace quillane {
+namespace {
+
+constexpr const char* kProgressAction = "Converting characters";
+
+std::string UnsupportedFontText(int errorNumber, const std::string& supportAddress) {
+  return std::to_string(errorNumber) +
+         " - Unsupported Font Style. Please contact technical support (" + supportAddress +
+         ") for additional information on this error.";
+}
+
+std::string NotInstalledText(const FontChoice& choice) {
+  return "The font \"" + choice.family + "\"" +
+         (choice.style.empty() ? std::string() : " (" + choice.style + ")") +
+         " is not installed as an outline font.";
+}
+
+}  // namespace
+
+void Editor::ImportTrueTypeFont() {
+  if (!ConfirmDiscard()) return;
+  if (!ConvertTrueTypeFont()) return;
+  ShowWidth();
+  if (activeTab_ == Tab::kCharacterEditor) {
+    LoadActive(currentCharacter_);
+  } else if (activeTab_ == Tab::kCharacterSetEditor) {
+    BuildSetSample();
+  }
+  ResetHistory();
+  currentFile_.clear();
+  ui_.SetTitle(Title());
+  ZoomExtents();
+  SetEditFlag();
+  ui_.RequestRedraw();
+}
+
+bool Editor::ConvertTrueTypeFont() {
+  const std::optional<FontChoice> choice = ui_.AskFont(trueTypeFont_);
+  if (!choice || choice->family.empty()) return false;
+  trueTypeFont_ = *choice;
+
+  const std::optional<FontLocation> location =
+      FindInstalledFont({choice->family, choice->style, choice->bold, choice->italic});
+  if (!location) {
+    ui_.ShowMessage(NotInstalledText(*choice), MessageButtons::kOk, MessageIcon::kWarning);
+    return false;
+  }
+  GlyphSourceOpened opened =
+      OpenFreeTypeGlyphSource({location->file, location->faceIndex, choice->pointSize});
+  if (!opened.source) {
+    ui_.ShowMessage(UnsupportedFontText(opened.errorNumber, settings_.supportAddress),
+                    MessageButtons::kOk, MessageIcon::kWarning);
+    return false;
+  }
+  GlyphSource& source = *opened.source;
+
+  const double previewScale = MeasureCapitalA(source).scale;
+  const std::optional<int> resolution =
+      ui_.AskCharacterResolution(kDefaultCharacterResolution, [&](int value) {
+        return GlyphToEntities(source, kCapitalA, CurveStep(value), previewScale).entities;
+      });
+  if (!resolution) return false;
+
+  const int lastCode = static_cast<int>(kCharacterCount) - 1;
+  ConvertedSet converted = ConvertGlyphs(source, *resolution, [&](int code) {
+    return ui_.ShowCancellableProgress(kProgressAction, code, lastCode);
+  });
+  ui_.HideProgress();
+  if (converted.cancelled) return false;
+
+  EndRunningCommand();
+  set_ = std::move(converted.set);
+  if (!converted.scale.measured)
+    ui_.SetStatusText(StatusPane::kMessage,
+                      "The font's capital A has no height: the characters are unscaled.");
+  return true;
+}
+
+}  // namespace quillane

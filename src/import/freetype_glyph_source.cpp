@@ -1,0 +1,163 @@
+// FreeType behind the GlyphSource port. Glyphs load in font units without hinting and are scaled
+// here in doubles, which keeps every control point exact instead of rounding to 26.6 pixels.
+#include "import/freetype_glyph_source.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_BBOX_H
+
+namespace quillane {
+namespace {
+
+// Outlines come at this many times the font's size, as a rasteriser asked for 16.16 precision
+// would give them; everything after the 21-unit normalisation is independent of it.
+constexpr double kOutlineMagnification = 256.0;
+// Font sizes are points; the outline's pixel size assumes the usual 96 dots per inch.
+constexpr double kPixelsPerPoint = 96.0 / 72.0;
+
+// FreeType's own table of error texts, which FT_Error_String only returns when the library was
+// built with them.
+const char* FreeTypeErrorDescription(FT_Error error) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST switch (error) {
+#define FT_ERRORDEF(e, v, s) \
+  case v:                    \
+    return s;
+#define FT_ERROR_END_LIST }
+#include FT_ERRORS_H
+  return "unknown error";
+}
+
+std::string FreeTypeErrorText(FT_Error error) {
+  return FreeTypeErrorDescription(error);
+}
+
+struct DecomposeState {
+  double scale = 1.0;
+  std::vector<OutlineContour>* contours = nullptr;
+
+  Point Map(const FT_Vector* v) const {
+    return {static_cast<double>(v->x) * scale, static_cast<double>(v->y) * scale};
+  }
+};
+
+int MoveTo(const FT_Vector* to, void* user) {
+  auto* state = static_cast<DecomposeState*>(user);
+  state->contours->push_back({state->Map(to), {}});
+  return 0;
+}
+
+int LineTo(const FT_Vector* to, void* user) {
+  auto* state = static_cast<DecomposeState*>(user);
+  if (state->contours->empty()) return 0;
+  state->contours->back().segments.push_back({OutlineSegmentKind::kLine, {}, {}, state->Map(to)});
+  return 0;
+}
+
+int ConicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+  auto* state = static_cast<DecomposeState*>(user);
+  if (state->contours->empty()) return 0;
+  state->contours->back().segments.push_back(
+      {OutlineSegmentKind::kQuadratic, state->Map(control), {}, state->Map(to)});
+  return 0;
+}
+
+int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vector* to, void* user) {
+  auto* state = static_cast<DecomposeState*>(user);
+  if (state->contours->empty()) return 0;
+  state->contours->back().segments.push_back(
+      {OutlineSegmentKind::kCubic, state->Map(control1), state->Map(control2), state->Map(to)});
+  return 0;
+}
+
+class FreeTypeGlyphSource : public GlyphSource {
+ public:
+  FreeTypeGlyphSource(FT_Library library, FT_Face face, double scale, bool hasUnicodeMap)
+      : library_(library), face_(face), scale_(scale), hasUnicodeMap_(hasUnicodeMap) {}
+  ~FreeTypeGlyphSource() override {
+    FT_Done_Face(face_);
+    FT_Done_FreeType(library_);
+  }
+  FreeTypeGlyphSource(const FreeTypeGlyphSource&) = delete;
+  FreeTypeGlyphSource& operator=(const FreeTypeGlyphSource&) = delete;
+
+  GlyphRead ReadGlyph(char32_t codePoint) override {
+    GlyphRead read;
+    const FT_UInt index = GlyphIndex(codePoint);
+    // Index 0 is the font's "missing glyph" box: a code the font lacks stays empty.
+    if (index == 0) return read;
+    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+      return read;
+    const FT_GlyphSlot slot = face_->glyph;
+    GlyphMetrics metrics;
+    metrics.advanceWidth = static_cast<double>(slot->metrics.horiAdvance) * scale_;
+    metrics.verticalAdvance = static_cast<double>(slot->metrics.vertAdvance) * scale_;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) {
+      read.metrics = metrics;
+      return read;
+    }
+    FT_BBox box;
+    if (FT_Outline_Get_BBox(&slot->outline, &box) == 0)
+      metrics.blackBoxHeight = static_cast<double>(box.yMax - box.yMin) * scale_;
+    read.metrics = metrics;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = MoveTo;
+    funcs.line_to = LineTo;
+    funcs.conic_to = ConicTo;
+    funcs.cubic_to = CubicTo;
+    DecomposeState state{scale_, &read.contours};
+    // A damaged outline that FreeType refuses to walk counts as no outline at all: half a glyph
+    // would look like a design, not like an error.
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &state)) read.contours.clear();
+    return read;
+  }
+
+ private:
+  FT_UInt GlyphIndex(char32_t codePoint) {
+    if (hasUnicodeMap_) return FT_Get_Char_Index(face_, codePoint);
+    // Symbol fonts map their glyphs to the private-use page F000, or to the byte itself.
+    if (codePoint < 0x100) {
+      if (const FT_UInt index = FT_Get_Char_Index(face_, 0xF000 + codePoint)) return index;
+    }
+    return FT_Get_Char_Index(face_, codePoint);
+  }
+
+  FT_Library library_;
+  FT_Face face_;
+  double scale_;
+  bool hasUnicodeMap_;
+};
+
+}  // namespace
+
+GlyphSourceOpened OpenFreeTypeGlyphSource(const FontFace& font) {
+  GlyphSourceOpened opened;
+  FT_Library library = nullptr;
+  if (const FT_Error error = FT_Init_FreeType(&library)) {
+    opened.errorNumber = error;
+    opened.error = FreeTypeErrorText(error);
+    return opened;
+  }
+  FT_Face face = nullptr;
+  FT_Error error = FT_New_Face(library, font.file.c_str(), font.faceIndex, &face);
+  // Only outline fonts can be traced: a bitmap-only face has nothing to follow.
+  if (!error && !FT_IS_SCALABLE(face)) error = FT_Err_Invalid_File_Format;
+  if (!error && face->units_per_EM == 0) error = FT_Err_Invalid_File_Format;
+  if (error) {
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    opened.errorNumber = error;
+    opened.error = FreeTypeErrorText(error);
+    return opened;
+  }
+  const bool unicode = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
+  if (!unicode) FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL);
+  const double pointSize = font.pointSize > 0.0 ? font.pointSize : FontFace{}.pointSize;
+  const double scale =
+      kOutlineMagnification * pointSize * kPixelsPerPoint / static_cast<double>(face->units_per_EM);
+  opened.source = std::make_unique<FreeTypeGlyphSource>(library, face, scale, unicode);
+  return opened;
+}
+
+}  // namespace quillane

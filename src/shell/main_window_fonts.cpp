@@ -1,0 +1,40 @@
+// The font conversion's two questions: Qt's font dialog over the installed scalable fonts, and
+// the resolution dialog with its preview.
+#include <QFontDatabase>
+#include <QFontDialog>
+
+#include "shell/main_window.h"
+#include "shell/resolution_dialog.h"
+
+namespace quillane {
+
+std::optional<FontChoice> MainWindow::AskFont(const FontChoice& preset) {
+  QFont font(QString::fromStdString(preset.family));
+  if (preset.pointSize > 0.0) font.setPointSizeF(preset.pointSize);
+  font.setBold(preset.bold);
+  font.setItalic(preset.italic);
+  if (!preset.style.empty()) font.setStyleName(QString::fromStdString(preset.style));
+  // Qt's own dialog, not the desktop's: it can be limited to outline fonts, and it looks and
+  // behaves the same everywhere.
+  QFontDialog dialog(font, this);
+  dialog.setObjectName("dlgFont");
+  dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QFont chosen = dialog.selectedFont();
+  FontChoice choice;
+  choice.family = chosen.family().toStdString();
+  choice.style = QFontDatabase::styleString(chosen).toStdString();
+  choice.bold = chosen.bold();
+  choice.italic = chosen.italic();
+  choice.pointSize = chosen.pointSizeF() > 0.0 ? chosen.pointSizeF() : preset.pointSize;
+  return choice;
+}
+
+std::optional<int> MainWindow::AskCharacterResolution(
+    int resolution, const std::function<EntityList(int)>& preview) {
+  ResolutionDialog dialog(resolution, preview, this);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Resolution();
+}
+
+}  // namespace quillane
