@@ -1,0 +1,90 @@
+// quillane-cli ttf: a font by family or by file into a saved set, and its refusals.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "model/character_file.h"
+
+namespace quillane::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class TtfCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("quillane-ttf-cli-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Out() const { return (folder_ / "out.chr").string(); }
+  int Run(std::vector<std::string> words) {
+    std::ostringstream out, err;
+    const int status = RunCli(words, out, err);
+    output_ = out.str();
+    error_ = err.str();
+    return status;
+  }
+  CharacterSet Result() { return BuildCharacterSet(ReadCharacterFile(Out()).definitions).set; }
+  static double Height(const EntityList& list) {
+    double low = 1e300, high = -1e300;
+    for (const Entity& e : list) {
+      low = std::min({low, e.start.y, e.end.y});
+      high = std::max({high, e.start.y, e.end.y});
+    }
+    return high - low;
+  }
+
+  fs::path folder_;
+  std::string output_, error_;
+};
+
+TEST_F(TtfCommandTest, AFamilyOrAFontFileBecomesASavedSet) {
+  ASSERT_EQ(Run({"ttf", "DejaVu Sans", Out()}), kExitOk) << error_;
+  EXPECT_THAT(output_, HasSubstr("DejaVuSans.ttf"));
+  const CharacterSet byFamily = Result();
+  EXPECT_NEAR(Height(byFamily['A'].entities), 21.0, 0.001);
+  EXPECT_EQ(byFamily[' '].width, byFamily['A'].width);
+
+  ASSERT_EQ(
+      Run({"ttf", "/usr/share/fonts/opentype/freefont/FreeSans.otf", Out(), "--resolution", "100"}),
+      kExitOk)
+      << error_;
+  EXPECT_NEAR(Height(Result()['A'].entities), 21.0, 0.001);
+
+  ASSERT_EQ(Run({"ttf", "DejaVu Sans", Out(), "--style", "Bold", "--resolution", "0"}), kExitOk);
+  EXPECT_THAT(output_, HasSubstr("DejaVuSans-Bold.ttf"));
+  // Coarser curves: fewer lines in the O than at the default resolution.
+  EXPECT_LT(Result()['O'].entities.size(), byFamily['O'].entities.size());
+}
+
+TEST_F(TtfCommandTest, RefusesWhatItCannotConvert) {
+  const std::string text = (folder_ / "not-a-font.ttf").string();
+  std::ofstream(text) << "plain text\n";
+  struct Case {
+    std::vector<std::string> words;
+    int status;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"ttf", "No Such Family Quillane", Out()}, kExitFailure, "no installed outline font"},
+      {{"ttf", text, Out()}, kExitFailure, "cannot be loaded"},
+      {{"ttf", "DejaVu Sans", Out(), "--resolution", "101"}, kExitUsage, "0..100"},
+      {{"ttf", "DejaVu Sans", Out(), "--resolution", "5x"}, kExitUsage, "0..100"},
+      {{"ttf", "DejaVu Sans"}, kExitUsage, "expected FONT and OUT"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.words), c.status) << c.words[1];
+    EXPECT_THAT(error_, HasSubstr(c.message)) << c.words[1];
+    EXPECT_FALSE(fs::exists(Out())) << c.words[1];
+  }
+}
+
+}  // namespace
+}  // namespace quillane::cli
