@@ -2,6 +2,8 @@
 // here in doubles, which keeps every control point exact instead of rounding to 26.6 pixels.
 #include "import/freetype_glyph_source.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -36,6 +38,7 @@ std::string FreeTypeErrorText(FT_Error error) {
 struct DecomposeState {
   double scale = 1.0;
   std::vector<OutlineContour>* contours = nullptr;
+  const FT_Outline* outline = nullptr;
 
   Point Map(const FT_Vector* v) const {
     return {static_cast<double>(v->x) * scale, static_cast<double>(v->y) * scale};
@@ -44,7 +47,17 @@ struct DecomposeState {
 
 int MoveTo(const FT_Vector* to, void* user) {
   auto* state = static_cast<DecomposeState*>(user);
+  // A contour has at most as many segments as it has points: reserving that spares the
+  // reallocations that otherwise dominate a conversion.
+  const std::size_t index = state->contours->size();
+  const FT_Outline& outline = *state->outline;
+  std::size_t points = 0;
+  if (index < static_cast<std::size_t>(outline.n_contours)) {
+    const int first = index == 0 ? 0 : outline.contours[index - 1] + 1;
+    points = static_cast<std::size_t>(std::max(0, outline.contours[index] - first + 1));
+  }
   state->contours->push_back({state->Map(to), {}});
+  state->contours->back().segments.reserve(points);
   return 0;
 }
 
@@ -106,7 +119,8 @@ class FreeTypeGlyphSource : public GlyphSource {
     funcs.line_to = LineTo;
     funcs.conic_to = ConicTo;
     funcs.cubic_to = CubicTo;
-    DecomposeState state{scale_, &read.contours};
+    read.contours.reserve(static_cast<std::size_t>(std::max<short>(slot->outline.n_contours, 0)));
+    DecomposeState state{scale_, &read.contours, &slot->outline};
     // A damaged outline that FreeType refuses to walk counts as no outline at all: half a glyph
     // would look like a design, not like an error.
     if (FT_Outline_Decompose(&slot->outline, &funcs, &state)) read.contours.clear();

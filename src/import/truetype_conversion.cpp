@@ -11,6 +11,32 @@ namespace {
 constexpr double kResolutionStepShare = 0.0045;
 constexpr double kFinestCurveStep = 0.05;
 
+// t = 0, step, 2 step, ... while t <= 1, summed in 32-bit floats.
+template <typename Emit>
+void ForEachQuadraticSample(Point p0, Point p1, Point p2, float step, Emit&& emit) {
+  if (!(step > 0.0f)) return;
+  for (float t = 0.0f; t <= 1.0f; t += step) {
+    const double u = t;
+    emit(Point{p0.x + u * (2 * p1.x - 2 * p0.x) + u * u * (p0.x - 2 * p1.x + p2.x),
+               p0.y + u * (2 * p1.y - 2 * p0.y) + u * u * (p0.y - 2 * p1.y + p2.y)});
+  }
+}
+
+template <typename Emit>
+void ForEachCubicSample(Point p0, Point p1, Point p2, Point p3, float step, Emit&& emit) {
+  if (!(step > 0.0f)) return;
+  for (float t = 0.0f; t <= 1.0f; t += step) {
+    const double u = t;
+    const double v = 1.0 - u;
+    const double a = v * v * v;
+    const double b = 3 * v * v * u;
+    const double c = 3 * v * u * u;
+    const double d = u * u * u;
+    emit(Point{a * p0.x + b * p1.x + c * p2.x + d * p3.x,
+               a * p0.y + b * p1.y + c * p2.y + d * p3.y});
+  }
+}
+
 void AppendPoint(std::vector<OutlinePoint>& points, Point p, OutlinePointType type) {
   // A point equal to the one before adds a zero-length line; the outline is the same without it.
   if (!points.empty() && points.back().x == p.x && points.back().y == p.y) return;
@@ -19,7 +45,10 @@ void AppendPoint(std::vector<OutlinePoint>& points, Point p, OutlinePointType ty
 
 OutlineContourPoints FlattenContour(const OutlineContour& contour, float step) {
   OutlineContourPoints points;
+  // Most segments of a font are curves: room for the finest sampling of each spares regrowing.
+  points.reserve(contour.segments.size() * static_cast<std::size_t>(1.0f / step + 2.0f) + 1);
   points.push_back({contour.start.x, contour.start.y, OutlinePointType::kStart});
+  auto curve = [&points](Point p) { AppendPoint(points, p, OutlinePointType::kCurve); };
   Point current = contour.start;
   for (const OutlineSegment& segment : contour.segments) {
     switch (segment.kind) {
@@ -29,18 +58,12 @@ OutlineContourPoints FlattenContour(const OutlineContour& contour, float step) {
         AppendPoint(points, current, OutlinePointType::kStraight);
         AppendPoint(points, segment.end, OutlinePointType::kStraight);
         break;
-      case OutlineSegmentKind::kQuadratic: {
-        std::vector<OutlinePoint> samples;
-        SampleQuadratic(current, segment.control1, segment.end, step, samples);
-        for (const OutlinePoint& s : samples) AppendPoint(points, {s.x, s.y}, s.type);
+      case OutlineSegmentKind::kQuadratic:
+        ForEachQuadraticSample(current, segment.control1, segment.end, step, curve);
         break;
-      }
-      case OutlineSegmentKind::kCubic: {
-        std::vector<OutlinePoint> samples;
-        SampleCubic(current, segment.control1, segment.control2, segment.end, step, samples);
-        for (const OutlinePoint& s : samples) AppendPoint(points, {s.x, s.y}, s.type);
+      case OutlineSegmentKind::kCubic:
+        ForEachCubicSample(current, segment.control1, segment.control2, segment.end, step, curve);
         break;
-      }
     }
     current = segment.end;
   }
@@ -61,28 +84,16 @@ float CurveStep(int characterResolution) {
 }
 
 void SampleQuadratic(Point p0, Point p1, Point p2, float step, std::vector<OutlinePoint>& out) {
-  if (!(step > 0.0f)) return;
-  for (float t = 0.0f; t <= 1.0f; t += step) {
-    const double u = t;
-    out.push_back({p0.x + u * (2 * p1.x - 2 * p0.x) + u * u * (p0.x - 2 * p1.x + p2.x),
-                   p0.y + u * (2 * p1.y - 2 * p0.y) + u * u * (p0.y - 2 * p1.y + p2.y),
-                   OutlinePointType::kCurve});
-  }
+  ForEachQuadraticSample(p0, p1, p2, step, [&out](Point p) {
+    out.push_back({p.x, p.y, OutlinePointType::kCurve});
+  });
 }
 
 void SampleCubic(Point p0, Point p1, Point p2, Point p3, float step,
                  std::vector<OutlinePoint>& out) {
-  if (!(step > 0.0f)) return;
-  for (float t = 0.0f; t <= 1.0f; t += step) {
-    const double u = t;
-    const double v = 1.0 - u;
-    const double a = v * v * v;
-    const double b = 3 * v * v * u;
-    const double c = 3 * v * u * u;
-    const double d = u * u * u;
-    out.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                   a * p0.y + b * p1.y + c * p2.y + d * p3.y, OutlinePointType::kCurve});
-  }
+  ForEachCubicSample(p0, p1, p2, p3, step, [&out](Point p) {
+    out.push_back({p.x, p.y, OutlinePointType::kCurve});
+  });
 }
 
 GlyphPoints GetGlyphs(GlyphSource& source, int code, float step) {
