@@ -25,6 +25,20 @@ std::string NotInstalledText(const FontChoice& choice) {
          " is not installed as an outline font.";
 }
 
+// The capital A, and an O beside it: the A shows the scale, while the O, all curves in most fonts,
+// shows what the resolution changes.
+EntityList ResolutionPreview(GlyphSource& source, float step, double scale) {
+  GlyphEntities a = GlyphToEntities(source, kCapitalA, step, scale);
+  const GlyphEntities o = GlyphToEntities(source, 'O', step, scale);
+  for (Entity e : o.entities) {
+    e.start.x += a.width;
+    e.end.x += a.width;
+    e.chain += 2;
+    a.entities.push_back(e);
+  }
+  return std::move(a.entities);
+}
+
 }  // namespace
 
 void Editor::ImportTrueTypeFont() {
@@ -65,10 +79,9 @@ bool Editor::ConvertTrueTypeFont() {
   GlyphSource& source = *opened.source;
 
   const double previewScale = MeasureCapitalA(source).scale;
-  const std::optional<int> resolution =
-      ui_.AskCharacterResolution(kDefaultCharacterResolution, [&](int value) {
-        return GlyphToEntities(source, kCapitalA, CurveStep(value), previewScale).entities;
-      });
+  const std::optional<int> resolution = ui_.AskCharacterResolution(
+      kDefaultCharacterResolution,
+      [&](int value) { return ResolutionPreview(source, CurveStep(value), previewScale); });
   if (!resolution) return false;
 
   const int lastCode = static_cast<int>(kCharacterCount) - 1;

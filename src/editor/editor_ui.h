@@ -67,7 +67,7 @@ class EditorUi {
   // The installed scalable fonts, opened on `preset`; nullopt when the user cancelled.
   virtual std::optional<FontChoice> AskFont(const FontChoice& preset) = 0;
   // The "Character Resolution" dialog, 0..100 starting at `resolution`; nullopt on Cancel.
-  // `preview` traces the capital A at a resolution, for the dialog's picture.
+  // `preview` traces the capital A (and an O beside it) at a resolution, for the dialog's picture.
   virtual std::optional<int> AskCharacterResolution(
       int resolution, const std::function<EntityList(int resolution)>& preview) = 0;
   virtual std::string ClipboardText() = 0;

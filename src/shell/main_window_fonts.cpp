@@ -1,7 +1,7 @@
 // The font conversion's two questions: Qt's font dialog over the installed scalable fonts, and
 // the resolution dialog with its preview.
-#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 
 #include "shell/main_window.h"
 #include "shell/resolution_dialog.h"
@@ -21,9 +21,12 @@ std::optional<FontChoice> MainWindow::AskFont(const FontChoice& preset) {
   dialog.setOptions(QFontDialog::DontUseNativeDialog | QFontDialog::ScalableFonts);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QFont chosen = dialog.selectedFont();
+  // The list also offers generic names ("Sans Serif", "Monospace"); the font Qt resolves them to is
+  // the one whose sample the user saw, and the one fontconfig must find.
+  const QFontInfo resolved(chosen);
   FontChoice choice;
-  choice.family = chosen.family().toStdString();
-  choice.style = QFontDatabase::styleString(chosen).toStdString();
+  choice.family = resolved.family().toStdString();
+  choice.style = resolved.styleName().toStdString();
   choice.bold = chosen.bold();
   choice.italic = chosen.italic();
   choice.pointSize = chosen.pointSizeF() > 0.0 ? chosen.pointSizeF() : preset.pointSize;

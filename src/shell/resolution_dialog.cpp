@@ -148,7 +148,7 @@ void ResolutionDialog::Trace(int resolution) {
   value_->setText(QString::number(resolution));
   EntityList traced = tracer_ ? tracer_(resolution) : EntityList{};
   count_->setText(traced.empty() ? tr("The capital A has no outline in this font.")
-                                 : tr("Capital A: %n lines", nullptr, int(traced.size())));
+                                 : tr("%n lines at this resolution", nullptr, int(traced.size())));
   preview_->SetEntities(std::move(traced));
 }
 

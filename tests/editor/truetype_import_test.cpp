@@ -113,8 +113,12 @@ TEST_F(TrueTypeImportTest, AConversionIsANewUntitledChangedSetWithOneHistoryStep
   EXPECT_EQ(ui_.widthText, FormatNumber(set['A'].width, "##0.0##"));
   EXPECT_EQ(editor_.History().Size(), 1u);
   EXPECT_EQ(ui_.undoCaption, "Can't Undo");
-  // The preview the dialog showed is the capital A at the chosen resolution.
-  EXPECT_EQ(ui_.resolutionPreview, set['A'].entities);
+  // The preview the dialog showed is the capital A at the chosen resolution, an O beside it.
+  const EntityList& a = set['A'].entities;
+  ASSERT_EQ(ui_.resolutionPreview.size(), a.size() + set['O'].entities.size());
+  EXPECT_TRUE(std::equal(a.begin(), a.end(), ui_.resolutionPreview.begin()));
+  EXPECT_EQ(ui_.resolutionPreview.back().chain, 4);
+  EXPECT_EQ(ui_.resolutionPreview.back().end.x, set['O'].entities.back().end.x + set['A'].width);
 }
 
 TEST_F(TrueTypeImportTest, TheFontDialogOpensOnTheFontChosenLast) {

@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, ConvertingAFontThroughBothDialogs) {
   EXPECT_TRUE(script.Done());
   EXPECT_EQ(resolution, 70);
   EXPECT_GT(linesBefore, 0);
-  EXPECT_EQ(linesAfter, linesBefore);  // A is all straight lines in this font
+  EXPECT_GT(linesAfter, linesBefore);  // the O beside the A follows its curves more closely
 
   const Editor& editor = window_->editor();
   EXPECT_NEAR(Height(editor.Set()['A'].entities), 21.0, 1e-9);
@@ -128,6 +128,21 @@ TEST_F(MainWindowTest, EscapeInTheResolutionDialogLeavesTheSetAlone) {
   EXPECT_FALSE(window_->editor().Changed());
   // The font chosen stays the dialog's starting font.
   EXPECT_EQ(window_->editor().TrueTypeFont().family, "DejaVu Serif");
+}
+
+TEST_F(MainWindowTest, AGenericFamilyConvertsTheFontItStandsFor) {
+  ModalScript script({
+      [](QWidget* dialog) {
+        ChooseFamily(dialog, "Sans Serif");
+        PressKey(Qt::Key_Return);
+      },
+      [](QWidget*) { PressKey(Qt::Key_Return); },
+  });
+  window_->toolBands().Action("miTTFontImport")->trigger();
+  EXPECT_TRUE(script.Done());
+  EXPECT_TRUE(messages_.empty()) << messages_.front().toStdString();
+  EXPECT_NE(window_->editor().TrueTypeFont().family, "Sans Serif");
+  EXPECT_NEAR(Height(window_->editor().Set()['A'].entities), 21.0, 1e-9);
 }
 
 TEST_F(MainWindowTest, ThePreviewFollowsTheSliderKeys) {
