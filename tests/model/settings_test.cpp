@@ -192,10 +192,11 @@ TEST(SettingsLoadTest, SaveWritesEverySectionKeyAndLoadReadsItBack) {
   c = {0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA};
   settings.recentFiles[0] = "/fonts/a.chr";
   settings.recentFiles[20] = "/fonts/last.chr";
+  settings.supportAddress = "https://support.example/fonts";
 
   MemorySettingsStore store;
   SaveSettings(store, settings);
-  EXPECT_EQ(store.Size(), 21u + 10u + 21u);
+  EXPECT_EQ(store.Size(), 21u + 10u + 21u + 1u);
   EXPECT_EQ(store.ReadText("Recent Files", "File00", "?"), "/fonts/a.chr");
   EXPECT_EQ(store.ReadText("Recent Files", "File05", "?"), "");
   EXPECT_EQ(store.ReadText("Recent Files", "File20", "?"), "/fonts/last.chr");
@@ -203,6 +204,10 @@ TEST(SettingsLoadTest, SaveWritesEverySectionKeyAndLoadReadsItBack) {
   const Settings loaded = LoadSettings(store);
   EXPECT_EQ(loaded.general, settings.general);
   EXPECT_EQ(loaded.colors, settings.colors);
+  EXPECT_EQ(loaded.supportAddress, "https://support.example/fonts");
+  // A missing or emptied address gives the program's own.
+  store.Write("Support", "Address", "");
+  EXPECT_EQ(LoadSettings(store).supportAddress, kDefaultSupportAddress);
 }
 
 TEST(SettingsLoadTest, HandWrittenPaddingIsUsedAsIsButStoredAsWholeNumber) {
