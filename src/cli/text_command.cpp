@@ -1,0 +1,129 @@
+// quillane-cli text: text set in a font, written for a plotter, laser or engraver, with the
+// strokes ordered to keep the pen's travel in the air short.
+#include <charconv>
+#include <cmath>
+#include <ostream>
+
+#include "cli/cli_support.h"
+#include "model/file_io.h"
+#include "output/pen_order.h"
+#include "output/stroke_files.h"
+
+namespace quillane::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "text SET.chr TEXT|@FILE OUT.svg|OUT.dxf|OUT.nc [--height MM] [--align left|center|right] "
+    "[--order font|optimize] [--feed N] [--pen-up LINE --pen-down LINE]";
+
+std::optional<double> PositiveNumber(const std::string& text) {
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0) ||
+      !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::string FormatLength(double value) {
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+  return std::string(buffer, result.ptr);
+}
+
+int RunText(CliContext& context) {
+  const ParsedArgs args = ParseArgs(
+      context.args, {"--height", "--align", "--order", "--feed", "--pen-up", "--pen-down"});
+  for (const auto& [name, value] : args.options)
+    if (name != "--height" && name != "--align" && name != "--order" && name != "--feed" &&
+        name != "--pen-up" && name != "--pen-down")
+      return UsageError(context, kUsage, "unknown option " + name);
+  if (args.positional.size() != 3) return UsageError(context, kUsage, "expected SET, TEXT and OUT");
+  const std::string& out = args.positional[2];
+  const std::optional<StrokeFileFormat> format = StrokeFormatForPath(out);
+  if (!format) return UsageError(context, kUsage, "OUT must end in .svg, .dxf or .nc");
+
+  TextOptions text;
+  if (const auto value = args.Option("--height")) {
+    const auto height = PositiveNumber(*value);
+    if (!height) return UsageError(context, kUsage, "the height is a number above 0");
+    text.height = *height;
+  }
+  if (const auto value = args.Option("--align")) {
+    if (*value == "left")
+      text.align = TextAlign::kLeft;
+    else if (*value == "center" || *value == "centre")
+      text.align = TextAlign::kCenter;
+    else if (*value == "right")
+      text.align = TextAlign::kRight;
+    else
+      return UsageError(context, kUsage, "align is left, center or right");
+  }
+  PenOrderOptions order;
+  if (const auto value = args.Option("--order")) {
+    if (*value == "font")
+      order.order = StrokeOrder::kFont;
+    else if (*value == "optimize" || *value == "optimise")
+      order.order = StrokeOrder::kOptimized;
+    else
+      return UsageError(context, kUsage, "order is font or optimize");
+  }
+  GcodeOptions gcode;
+  if (const auto value = args.Option("--feed")) {
+    const auto feed = PositiveNumber(*value);
+    if (!feed) return UsageError(context, kUsage, "the feed is a number above 0");
+    gcode.feed = *feed;
+  }
+  if (const auto value = args.Option("--pen-up")) gcode.penUp = *value;
+  if (const auto value = args.Option("--pen-down")) gcode.penDown = *value;
+
+  std::string words = args.positional[1];
+  if (!words.empty() && words.front() == '@') {
+    std::string error;
+    const std::optional<std::string> read = ReadWholeFile(words.substr(1), &error);
+    if (!read) {
+      context.err << "quillane-cli text: cannot read " << words.substr(1) << ": " << error << "\n";
+      return kExitFailure;
+    }
+    words = *read;
+  }
+  const std::optional<CharacterSet> set = LoadSet(context, args.positional[0]);
+  if (!set) return kExitFailure;
+
+  TextLayoutResult laid = LayoutTextStrokes(*set, words, text);
+  if (laid.skippedCharacters > 0)
+    context.err << "quillane-cli text: " << laid.skippedCharacters
+                << " characters are not in the set and were left out\n";
+  const std::vector<Stroke> strokes = OrderStrokes(std::move(laid.strokes), order);
+  std::string bytes;
+  switch (*format) {
+    case StrokeFileFormat::kSvg:
+      bytes = WriteStrokesSvg(strokes, {});
+      break;
+    case StrokeFileFormat::kDxf:
+      bytes = WriteStrokesDxf(strokes);
+      break;
+    case StrokeFileFormat::kGcode:
+      bytes = WriteStrokesGcode(strokes, gcode);
+      break;
+  }
+  std::string error;
+  if (!WriteFileAtomically(out, bytes, &error)) {
+    context.err << "quillane-cli text: cannot write " << out << ": " << error << "\n";
+    return kExitFailure;
+  }
+  context.out << strokes.size() << " strokes, drawing length "
+              << FormatLength(DrawingLength(strokes)) << ", pen-up travel "
+              << FormatLength(PenUpTravel(strokes, order.home)) << "\n";
+  return kExitOk;
+}
+
+const CliRegistration kText({"text", kUsage,
+                             "set TEXT (or the text of FILE) in the font at a height in mm and "
+                             "write it as SVG, DXF or G-code, strokes ordered for short pen "
+                             "travel; prints the drawing length and the pen-up travel",
+                             RunText});
+
+}  // namespace
+}  // namespace quillane::cli
