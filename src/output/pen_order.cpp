@@ -13,8 +13,8 @@
 namespace quillane {
 namespace {
 
-// How far along the order a 2-opt move may reach.
-constexpr std::size_t kTwoOptWindow = 60;
+// How many nearby stroke ends 2-opt considers joining each end to.
+constexpr std::size_t kNeighbours = 8;
 
 struct End {
   std::size_t stroke;
@@ -104,66 +104,114 @@ std::vector<Stroke> Greedy(std::vector<Stroke> strokes, const PenOrderOptions& o
   return ordered;
 }
 
-// 2-opt over positions 1..n with position 0 the home: reversing the run i+1..j turns the moves
-// end(i)->start(i+1) and end(j)->start(j+1) into end(i)->end(j) and start(i+1)->start(j+1).
+// Each stroke end's nearest ends of other strokes, found once: 2-opt only tries moves that bring
+// near ends together, which keeps each pass linear.
+std::vector<std::vector<std::size_t>> NearestEnds(const std::vector<Point>& points) {
+  std::vector<Stroke> probes;
+  probes.reserve(points.size());
+  for (const Point& p : points) probes.push_back({{MakeLine(p, p)}});
+  const EndGrid grid(probes, false);
+  std::vector<std::vector<std::size_t>> nearest(points.size());
+  std::vector<bool> used(points.size(), false);
+  for (std::size_t id = 0; id < points.size(); ++id) {
+    // The other end of the same stroke is never a candidate.
+    used[id] = used[id ^ 1] = true;
+    std::vector<std::size_t> taken;
+    for (std::size_t k = 0; k < kNeighbours && taken.size() + 2 < points.size(); ++k) {
+      const End next = grid.Nearest(points[id], used, probes);
+      if (used[next.stroke]) break;
+      used[next.stroke] = true;
+      taken.push_back(next.stroke);
+      nearest[id].push_back(next.stroke);
+    }
+    for (std::size_t t : taken) used[t] = false;
+    used[id] = used[id ^ 1] = false;
+  }
+  return nearest;
+}
+
+// 2-opt over positions 1..n, position 0 being the home: reversing the run a+1..b (and every
+// stroke in it) turns the moves end(a)->start(a+1) and end(b)->start(b+1) into end(a)->end(b)
+// and start(a+1)->start(b+1).
 void TwoOpt(std::vector<Stroke>& strokes, const PenOrderOptions& options) {
   const std::size_t n = strokes.size();
   if (n < 3) return;
-  std::vector<Point> starts(n), ends(n);
-  std::vector<std::size_t> index(n);
-  std::vector<bool> flipped(n, false);
-  auto apply = [&] {
-    std::vector<Stroke> result;
-    result.reserve(n);
-    for (std::size_t k = 0; k < n; ++k)
-      result.push_back(flipped[k] ? ReverseStroke(strokes[index[k]])
-                                  : std::move(strokes[index[k]]));
-    strokes = std::move(result);
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    starts[i] = strokes[i].Start();
-    ends[i] = strokes[i].End();
-    index[i] = i;
-  }
   using Clock = std::chrono::steady_clock;
   const auto deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<double>(options.timeBudgetSeconds));
-  // Position p's end, where p = 0 is the home.
-  auto endAt = [&](std::size_t p) { return p == 0 ? options.home : ends[p - 1]; };
+  // End 2k is stroke k's start as laid out, 2k + 1 its end.
+  std::vector<Point> points(2 * n);
+  for (std::size_t k = 0; k < n; ++k) {
+    points[2 * k] = strokes[k].Start();
+    points[2 * k + 1] = strokes[k].End();
+  }
+  const std::vector<std::vector<std::size_t>> nearest = NearestEnds(points);
+  // Positions 1..n hold stroke order[t], drawn from its end when flipped[t].
+  std::vector<std::size_t> order(n + 1), positionOf(n);
+  std::vector<bool> flipped(n + 1, false);
+  for (std::size_t t = 1; t <= n; ++t) {
+    order[t] = t - 1;
+    positionOf[t - 1] = t;
+  }
+  auto startId = [&](std::size_t t) { return 2 * order[t] + (flipped[t] ? 1 : 0); };
+  auto endId = [&](std::size_t t) { return 2 * order[t] + (flipped[t] ? 0 : 1); };
+  auto endPoint = [&](std::size_t t) { return t == 0 ? options.home : points[endId(t)]; };
+  auto startPoint = [&](std::size_t t) { return points[startId(t)]; };
+  // The gain of reversing a+1..b (a < b).
+  auto gain = [&](std::size_t a, std::size_t b) {
+    const Point ea = endPoint(a), sa = startPoint(a + 1), eb = endPoint(b);
+    double g = Distance(ea, sa) - Distance(ea, eb);
+    if (b < n) g += Distance(eb, startPoint(b + 1)) - Distance(sa, startPoint(b + 1));
+    return g;
+  };
+  auto reverse = [&](std::size_t a, std::size_t b) {
+    for (std::size_t i = a + 1, j = b; i < j; ++i, --j) {
+      std::swap(order[i], order[j]);
+      const bool fi = flipped[i];
+      flipped[i] = flipped[j];
+      flipped[j] = fi;
+    }
+    for (std::size_t t = a + 1; t <= b; ++t) {
+      flipped[t] = !flipped[t];
+      positionOf[order[t]] = t;
+    }
+  };
+  auto tryMove = [&](std::size_t p, std::size_t q) {
+    if (p == q) return false;
+    const std::size_t a = std::min(p, q), b = std::max(p, q);
+    if (gain(a, b) <= 1e-9) return false;
+    reverse(a, b);
+    return true;
+  };
   bool improved = true;
+  std::size_t checks = 0;
   while (improved) {
     improved = false;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      if ((i & 63) == 0 && Clock::now() > deadline) return apply();
-      const Point a = endAt(i);
-      const Point b = starts[i];  // start of position i+1
-      const double ab = Distance(a, b);
-      const std::size_t last = std::min(n, i + kTwoOptWindow);
-      for (std::size_t j = i + 1; j <= last && j <= n; ++j) {
-        const Point c = ends[j - 1];
-        const bool atEnd = j == n;
-        const double before = ab + (atEnd ? 0.0 : Distance(c, starts[j]));
-        const double after = Distance(a, c) + (atEnd ? 0.0 : Distance(b, starts[j]));
-        if (after < before - 1e-9) {
-          // Reverse positions i+1..j (array slots i..j-1), swapping each stroke's ends.
-          std::reverse(index.begin() + static_cast<long>(i), index.begin() + static_cast<long>(j));
-          std::reverse(starts.begin() + static_cast<long>(i),
-                       starts.begin() + static_cast<long>(j));
-          std::reverse(ends.begin() + static_cast<long>(i), ends.begin() + static_cast<long>(j));
-          std::reverse(flipped.begin() + static_cast<long>(i),
-                       flipped.begin() + static_cast<long>(j));
-          for (std::size_t k = i; k < j; ++k) {
-            std::swap(starts[k], ends[k]);
-            flipped[k] = !flipped[k];
-          }
-          improved = true;
-          break;
+    for (std::size_t p = 0; p < n; ++p) {
+      if ((++checks & 63) == 0 && Clock::now() > deadline) {
+        improved = false;
+        break;
+      }
+      // end(p) next to the end of the stroke at q: reverse between them.
+      if (p > 0) {
+        for (std::size_t id : nearest[endId(p)]) {
+          const std::size_t q = positionOf[id / 2];
+          if (endId(q) == id && tryMove(p, q)) improved = true;
         }
+      }
+      // start(p+1) next to the start of the stroke at q+1.
+      for (std::size_t id : nearest[startId(p + 1)]) {
+        const std::size_t q = positionOf[id / 2];
+        if (startId(q) == id && tryMove(p, q - 1)) improved = true;
       }
     }
   }
-  apply();
+  std::vector<Stroke> result;
+  result.reserve(n);
+  for (std::size_t t = 1; t <= n; ++t)
+    result.push_back(flipped[t] ? ReverseStroke(strokes[order[t]]) : std::move(strokes[order[t]]));
+  strokes = std::move(result);
 }
 
 }  // namespace
