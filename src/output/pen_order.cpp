@@ -13,6 +13,7 @@
 namespace quillane {
 namespace {
 
+constexpr double kMaxCellsPerSide = 1024.0;
 // How many nearby stroke ends 2-opt considers joining each end to.
 constexpr std::size_t kNeighbours = 8;
 
@@ -31,10 +32,13 @@ class EndGrid {
       WidenBox(box, s.End());
     }
     origin_ = box.min;
-    const double area = std::max((box.max.x - box.min.x) * (box.max.y - box.min.y), 1e-12);
-    cell_ = std::max(std::sqrt(area / static_cast<double>(strokes.size())), 1e-6);
-    columns_ = static_cast<long>((box.max.x - box.min.x) / cell_) + 1;
-    rows_ = static_cast<long>((box.max.y - box.min.y) / cell_) + 1;
+    const double width = box.max.x - box.min.x, height = box.max.y - box.min.y;
+    // About one end per cell, but never so many cells that a thin or empty box turns the ring
+    // search into millions of empty cells.
+    cell_ = std::max({std::sqrt(width * height / static_cast<double>(strokes.size())),
+                      std::max(width, height) / kMaxCellsPerSide, 1e-9});
+    columns_ = static_cast<long>(width / cell_) + 1;
+    rows_ = static_cast<long>(height / cell_) + 1;
     for (std::size_t i = 0; i < strokes.size(); ++i) {
       Add(strokes[i].Start(), {i, false});
       if (allowReverse) Add(strokes[i].End(), {i, true});
@@ -43,39 +47,53 @@ class EndGrid {
 
   // The nearest end of a stroke not yet used.
   End Nearest(Point p, const std::vector<bool>& used, const std::vector<Stroke>& strokes) const {
-    const long cx = Column(p.x), cy = Row(p.y);
+    // A point outside the grid searches from the nearest cell on its edge: every end is still at
+    // least as far from it as from that cell.
+    const long cx = std::clamp(Column(p.x), 0L, columns_ - 1);
+    const long cy = std::clamp(Row(p.y), 0L, rows_ - 1);
     End best{0, false};
     double bestDistance = INFINITY;
-    for (long ring = 0;; ++ring) {
-      // Every end in a ring further out is at least (ring - 1) cells away.
-      if (bestDistance < (static_cast<double>(ring) - 1.0) * cell_) break;
-      if (ring > columns_ + rows_ + 2) break;
-      for (long y = cy - ring; y <= cy + ring; ++y) {
-        for (long x = cx - ring; x <= cx + ring; ++x) {
-          if (std::max(std::labs(x - cx), std::labs(y - cy)) != ring) continue;
-          const auto found = cells_.find(Key(x, y));
-          if (found == cells_.end()) continue;
-          for (const End& e : found->second) {
-            if (used[e.stroke]) continue;
-            const Point q = e.reversed ? strokes[e.stroke].End() : strokes[e.stroke].Start();
-            const double d = Distance(p, q);
-            if (d < bestDistance || (d == bestDistance && e.stroke < best.stroke)) {
-              bestDistance = d;
-              best = e;
-            }
-          }
+    auto visit = [&](long x, long y) {
+      if (x < 0 || y < 0 || x >= columns_ || y >= rows_) return;
+      const auto found = cells_.find(Key(x, y));
+      if (found == cells_.end()) return;
+      for (const End& e : found->second) {
+        if (used[e.stroke]) continue;
+        const Point q = e.reversed ? strokes[e.stroke].End() : strokes[e.stroke].Start();
+        const double d = Distance(p, q);
+        if (d < bestDistance || (d == bestDistance && e.stroke < best.stroke)) {
+          bestDistance = d;
+          best = e;
         }
+      }
+    };
+    const long lastRing = std::max(columns_, rows_);
+    for (long ring = 0; ring <= lastRing; ++ring) {
+      // Every end in this ring or beyond is at least (ring - 1) cells away.
+      if (bestDistance < (static_cast<double>(ring) - 1.0) * cell_) break;
+      if (ring == 0) {
+        visit(cx, cy);
+        continue;
+      }
+      for (long x = cx - ring; x <= cx + ring; ++x) {
+        visit(x, cy - ring);
+        visit(x, cy + ring);
+      }
+      for (long y = cy - ring + 1; y <= cy + ring - 1; ++y) {
+        visit(cx - ring, y);
+        visit(cx + ring, y);
       }
     }
     return best;
   }
 
  private:
-  long Column(double x) const {
-    return static_cast<long>(std::clamp(std::floor((x - origin_.x) / cell_), -1e9, 1e9));
-  }
-  long Row(double y) const {
-    return static_cast<long>(std::clamp(std::floor((y - origin_.y) / cell_), -1e9, 1e9));
+  long Column(double x) const { return Cell((x - origin_.x) / cell_); }
+  long Row(double y) const { return Cell((y - origin_.y) / cell_); }
+  static long Cell(double position) {
+    const double cell = std::floor(position);
+    if (!(cell == cell)) return 0;  // NaN: any cell will do, the distance decides
+    return static_cast<long>(std::clamp(cell, -1e9, 1e9));
   }
   static long long Key(long x, long y) {
     return (static_cast<long long>(x) << 32) ^ static_cast<unsigned long>(y);

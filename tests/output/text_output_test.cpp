@@ -151,6 +151,28 @@ TEST_F(TextOutputTest, ReorderingDrawsTheSameStrokesWithLessTravel) {
   EXPECT_EQ(kept, expectedKept);
 }
 
+TEST_F(TextOutputTest, OrderingCopesWithDegenerateLayouts) {
+  // One stroke, strokes on one vertical line, all strokes on one point, and text far from home.
+  const Stroke vertical{{MakeLine({3, 0}, {3, 10})}};
+  const Stroke dot{{MakeArc(EntityKind::kArcClockwise, {5, 5}, {5, 5}, {5, 4.5})}};
+  const Stroke far{{MakeLine({1e6, -1e6}, {1e6 + 1, -1e6})}};
+  const std::vector<std::vector<Stroke>> layouts = {
+      {vertical},
+      {vertical, Stroke{{MakeLine({3, 20}, {3, 30})}}, Stroke{{MakeLine({3, 12}, {3, 15})}}},
+      {dot, dot, dot},
+      {far, vertical, far},
+  };
+  for (const auto& strokes : layouts) {
+    for (StrokeOrder order : {StrokeOrder::kGreedy, StrokeOrder::kOptimized}) {
+      PenOrderOptions options;
+      options.order = order;
+      const std::vector<Stroke> ordered = OrderStrokes(strokes, options);
+      ASSERT_EQ(ordered.size(), strokes.size());
+      EXPECT_LE(PenUpTravel(ordered, options.home), PenUpTravel(strokes, options.home) + 1e-9);
+    }
+  }
+}
+
 TEST_F(TextOutputTest, SvgReadsBackAsTheSameStrokes) {
   const std::vector<Stroke> strokes = LayoutTextStrokes(SmallFont(), "ACO", {}).strokes;
   const std::string path = Write("text.svg", WriteStrokesSvg(strokes, {}));
