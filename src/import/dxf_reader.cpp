@@ -1,0 +1,715 @@
+// The DXF reader. One pass over the group pairs feeds two readers: one for the BLOCKS section,
+// which fills the block definitions, and one for the ENTITIES section, which fills a list per
+// layer. Joined in the order the layers first appear, the lists give the same drawing as reading
+// the file once per layer, at the cost of reading it once.
+#include "import/dxf_reader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "geometry/primitives.h"
+#include "geometry/transforms.h"
+#include "import/dxf_lines.h"
+#include "import/dxf_shapes.h"
+
+namespace quillane {
+namespace {
+
+enum class Kind {
+  kNone,
+  kLine,
+  kPoint,
+  kCircle,
+  kArc,
+  kEllipse,
+  kLwPolyline,
+  kPolyline,
+  kVertex,
+  kSeqEnd,
+  kSpline,
+  kBlock,
+  kInsert,
+  kOther,
+};
+
+struct KindName {
+  std::string_view name;
+  Kind kind;
+};
+constexpr KindName kKindNames[] = {
+    {"LINE", Kind::kLine},         {"POINT", Kind::kPoint},     {"CIRCLE", Kind::kCircle},
+    {"ARC", Kind::kArc},           {"ELLIPSE", Kind::kEllipse}, {"LWPOLYLINE", Kind::kLwPolyline},
+    {"POLYLINE", Kind::kPolyline}, {"VERTEX", Kind::kVertex},   {"SEQEND", Kind::kSeqEnd},
+    {"SPLINE", Kind::kSpline},     {"BLOCK", Kind::kBlock},     {"INSERT", Kind::kInsert},
+};
+
+constexpr Point kNoPoint{-999999.0, -999999.0};
+// A POINT becomes a line this long, so that it can be seen and picked.
+constexpr double kPointMarkLength = 0.001;
+
+// Values are compared upper-cased and trimmed; names and types are short, so a small buffer
+// serves the comparisons and only names that are kept become strings.
+std::string UpperTrimmed(std::string_view value) {
+  value = TrimDXF(value);
+  std::string text(value);
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+bool EqualsUpper(std::string_view value, std::string_view upper) {
+  value = TrimDXF(value);
+  if (value.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    char c = value[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+
+Kind KindOf(std::string_view value) {
+  for (const KindName& k : kKindNames)
+    if (EqualsUpper(value, k.name)) return k.kind;
+  return Kind::kOther;
+}
+
+std::string LayerName(std::string_view value) {
+  std::string name = UpperTrimmed(value);
+  return name == "0" ? std::string("DEFAULT") : name;
+}
+
+bool IsFinite(const Entity& e) {
+  return std::isfinite(e.start.x) && std::isfinite(e.start.y) && std::isfinite(e.end.x) &&
+         std::isfinite(e.end.y) && std::isfinite(e.center.x) && std::isfinite(e.center.y);
+}
+
+struct Insert {
+  std::string block;
+  Point at{0.0, 0.0};
+  double xScale = 1.0;
+  double rotation = 0.0;
+};
+
+// The entity being read: its type, and the values of its groups so far. Every entity starts
+// afresh, so a group missing from a damaged entity reads as 0, never as a neighbour's value.
+struct Pending {
+  Kind kind = Kind::kNone;
+  Point p10, p11;
+  double g40 = 0.0, g41 = 0.0, g42 = 0.0, g50 = 0.0, g51 = 0.0;
+  double extrusionZ = 1.0;
+  // LWPOLYLINE
+  bool closed = false;
+  bool hasVertex = false;
+  Point first, previous;
+  double bulge = 0.0;
+  // SPLINE
+  int degree = 0;
+  long long count = -1;
+  bool evaluated = false;
+  std::vector<Point> points;
+  // INSERT
+  bool named = false;
+  Insert insert;
+};
+
+// A POLYLINE runs over several entities, up to its SEQEND.
+struct Polyline {
+  bool open = false;
+  bool closed = false;
+  bool firstVertex = true;
+  Point first;
+  double bulge = 0.0;
+  Point vertex;  // the VERTEX being read
+};
+
+// Where one reader's entities go, with the end of the last one read directly.
+struct Target {
+  EntityList entities;
+  Point last = kNoPoint;
+  // Inserts of the ENTITIES section are placed after all blocks are known: (position in
+  // `entities`, insert).
+  std::vector<std::pair<std::size_t, Insert>> inserts;
+};
+
+struct Block {
+  std::string name;
+  std::string layer;
+  EntityList entities;
+  int depth = 0;  // how many levels of inserts its entities came through
+};
+
+class Reader {
+ public:
+  Reader(const DXFLimits& limits, DXFReadControl* control) : limits_(limits), control_(control) {
+    blocksView_.blocks = true;
+    blocks_.emplace_back();  // record 0, for entities before the first BLOCK
+    layers_.emplace_back();  // the layer of entities before any group 8; listed only if named
+    layerNames_.emplace_back();
+  }
+
+  // False once a bound stops the reading.
+  bool Feed(int code, std::string_view value) {
+    Feed(blocksView_, code, value);
+    Feed(entitiesView_, code, value);
+    return !stopped_;
+  }
+
+  void Finish(DXFReadResult& result) {
+    CompleteAll(blocksView_);
+    CompleteAll(entitiesView_);
+    if (control_) control_->placingLayers.store(true, std::memory_order_relaxed);
+    std::unordered_map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) byName[blocks_[i].name].push_back(i);
+    std::size_t total = 0;
+    bool anyInsert = false;
+    for (std::size_t index : listed_) {
+      total += layers_[index].entities.size();
+      anyInsert = anyInsert || !layers_[index].inserts.empty();
+    }
+    if (listed_.size() == 1 && !anyInsert) {
+      // The common drawing of one layer: no copy, so the peak memory is the drawing's once.
+      result.entities = std::move(layers_[listed_[0]].entities);
+      result.layers.push_back({layerNames_[listed_[0]], true, 0, result.entities.size()});
+      Warn(result);
+      return;
+    }
+    result.entities.reserve(total);
+    for (std::size_t index : listed_) {
+      Target& layer = layers_[index];
+      DXFLayer record{layerNames_[index], true, result.entities.size(), 0};
+      std::size_t from = 0;
+      for (auto& [position, insert] : layer.inserts) {
+        result.entities.insert(result.entities.end(), layer.entities.begin() + from,
+                               layer.entities.begin() + position);
+        from = position;
+        if (auto found = byName.find(insert.block); found != byName.end())
+          for (std::size_t b : found->second) Expand(blocks_[b].entities, insert, result.entities);
+        if (Cancelled()) return;
+      }
+      result.entities.insert(result.entities.end(), layer.entities.begin() + from,
+                             layer.entities.end());
+      EntityList().swap(layer.entities);
+      record.last = result.entities.size();
+      result.layers.push_back(std::move(record));
+    }
+    Warn(result);
+  }
+
+  void Warn(DXFReadResult& result) const {
+    if (stoppedByCount_)
+      result.warnings.push_back("The drawing makes more than " +
+                                std::to_string(limits_.maxEntities) +
+                                " lines and arcs; reading stopped there and what was read before "
+                                "is shown.");
+    if (deepBlocks_)
+      result.warnings.push_back("Blocks nested more than " + std::to_string(limits_.maxBlockDepth) +
+                                " levels deep were not expanded further.");
+    if (dropped_)
+      result.warnings.push_back(std::to_string(dropped_) +
+                                " entities with coordinates too large to hold were left out.");
+    result.badNumbers = badNumbers_;
+  }
+
+  bool Cancelled() const { return control_ && control_->cancel.load(std::memory_order_relaxed); }
+  void CountBadCode() { ++badNumbers_; }
+
+ private:
+  struct View {
+    bool blocks = false;
+    bool inSection = false;
+    Pending pending;
+    std::size_t layer = 0;  // entities reader: index into layers_
+    Polyline polyline;
+  };
+
+  void Feed(View& v, int code, std::string_view value) {
+    if (code == 0 && EqualsUpper(value, "ENDSEC")) {
+      // What is still pending at the end of a section is finished, not lost.
+      if (v.inSection) CompleteAll(v);
+      v.inSection = false;
+      return;
+    }
+    if (code == 2 && EqualsUpper(value, v.blocks ? "BLOCKS" : "ENTITIES")) v.inSection = true;
+    if (!v.inSection || stopped_) return;
+    if (code == 0) {
+      Complete(v);
+      Begin(v, KindOf(value));
+      return;
+    }
+    if (code == 8) {
+      if (!v.blocks) {
+        const std::size_t layer = LayerIndex(value);
+        if (v.pending.kind != Kind::kVertex) v.layer = layer;  // vertices keep their polyline's
+      }
+      if (v.blocks && v.pending.kind == Kind::kBlock) {
+        blocks_.emplace_back();
+        blocks_.back().layer = LayerName(value);
+      }
+      return;
+    }
+    Handle(v, code, value);
+  }
+
+  // The reader's own target for what it reads now.
+  Target& TargetOf(View& v) { return v.blocks ? blockTarget_ : layers_[v.layer]; }
+  EntityList& ListOf(View& v) {
+    return v.blocks ? blocks_.back().entities : layers_[v.layer].entities;
+  }
+
+  std::size_t LayerIndex(std::string_view value) {
+    std::string name = LayerName(value);
+    if (name == lastLayerName_) return lastLayer_;
+    auto found = layerIndex_.find(name);
+    std::size_t index;
+    if (found != layerIndex_.end()) {
+      index = found->second;
+    } else if (name.empty() && !layerZeroListed_) {
+      index = 0;
+      layerZeroListed_ = true;
+      layerIndex_.emplace(name, 0);
+      listed_.push_back(0);
+    } else {
+      index = layers_.size();
+      layers_.emplace_back();
+      layerNames_.push_back(name);
+      layerIndex_.emplace(name, index);
+      listed_.push_back(index);
+    }
+    lastLayerName_ = std::move(name);
+    lastLayer_ = index;
+    return index;
+  }
+
+  double Number(std::string_view value) {
+    bool ok = false;
+    const double number = ParseDXFNumber(value, ok);
+    if (!ok) ++badNumbers_;
+    return number;
+  }
+
+  bool Room(std::size_t more) {
+    if (made_ + more <= limits_.maxEntities) return true;
+    stopped_ = stoppedByCount_ = true;
+    return false;
+  }
+
+  void Add(View& v, const Entity& e) {
+    if (!IsFinite(e)) {
+      ++dropped_;
+      return;
+    }
+    if (!Room(1)) return;
+    ++made_;
+    ListOf(v).push_back(e);
+  }
+
+  void AddDirect(View& v, const Entity& e, Point last) {
+    Add(v, e);
+    TargetOf(v).last = last;
+  }
+
+  void Begin(View& v, Kind kind) {
+    Pending& p = v.pending;
+    // Keep the spline's buffer: a drawing of many splines need not allocate for each.
+    std::vector<Point> points = std::move(p.points);
+    points.clear();
+    p = Pending{};
+    p.points = std::move(points);
+    p.kind = kind;
+    if (v.polyline.open && kind != Kind::kVertex && kind != Kind::kSeqEnd) EndPolyline(v);
+    switch (kind) {
+      case Kind::kPolyline:
+        v.polyline = Polyline{};
+        v.polyline.open = true;
+        break;
+      case Kind::kVertex:
+        v.polyline.vertex = Point{};
+        break;
+      case Kind::kSeqEnd:
+        if (v.polyline.open) EndPolyline(v);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The end of an entity: at the next one, at the end of its section or of the file.
+  void Complete(View& v) {
+    Pending& p = v.pending;
+    switch (p.kind) {
+      case Kind::kLwPolyline:
+        if (p.closed && p.hasVertex && p.previous != p.first)
+          AddDirect(v, BulgeSegment(p.previous, p.first, p.bulge), p.first);
+        break;
+      case Kind::kSpline:
+        if (!p.evaluated) EvaluateSplineNow(v);
+        break;
+      case Kind::kInsert:
+        if (p.named) PlaceInsert(v, p.insert);
+        break;
+      default:
+        break;
+    }
+    p.kind = Kind::kNone;
+  }
+
+  void CompleteAll(View& v) {
+    Complete(v);
+    if (v.polyline.open) EndPolyline(v);
+  }
+
+  // Flag words; a damaged value must not overflow the conversion.
+  long long Flags(std::string_view value) {
+    return static_cast<long long>(std::clamp(Number(value), -1e15, 1e15));
+  }
+
+  void EndPolyline(View& v) {
+    Polyline& pl = v.polyline;
+    pl.open = false;
+    Target& target = TargetOf(v);
+    if (pl.closed && !pl.firstVertex && target.last != pl.first)
+      AddDirect(v, BulgeSegment(target.last, pl.first, pl.bulge), pl.first);
+  }
+
+  void Handle(View& v, int code, std::string_view value) {
+    Pending& p = v.pending;
+    switch (p.kind) {
+      case Kind::kLine:
+        if (code == 10) p.p10.x = Number(value);
+        if (code == 20) p.p10.y = Number(value);
+        if (code == 11) p.p11.x = Number(value);
+        if (code == 21) {
+          p.p11.y = Number(value);
+          if (p.p10 != p.p11) AddDirect(v, MakeLine(p.p10, p.p11), p.p11);
+        }
+        break;
+      case Kind::kPoint:
+        if (code == 10) p.p10.x = Number(value);
+        if (code == 20) {
+          p.p10.y = Number(value);
+          AddDirect(v, MakeLine(p.p10, {p.p10.x + kPointMarkLength, p.p10.y}), p.p10);
+        }
+        break;
+      case Kind::kCircle:
+        if (code == 10) p.p10.x = Number(value);
+        if (code == 20) p.p10.y = Number(value);
+        if (code == 40) {
+          const double r = Number(value);
+          const Point start{p.p10.x + r, p.p10.y};
+          AddDirect(v, MakeArc(EntityKind::kArcCounterClockwise, start, start, p.p10), start);
+        }
+        break;
+      case Kind::kArc:
+        if (code == 10) p.p10.x = Number(value);
+        if (code == 20) p.p10.y = Number(value);
+        if (code == 40) p.g40 = Number(value);
+        if (code == 230) p.extrusionZ = Number(value);
+        if (code == 50) p.g50 = Number(value);
+        if (code == 51) {
+          const Entity arc = DXFArc(p.p10, p.g40, p.g50, Number(value), p.extrusionZ);
+          AddDirect(v, arc, arc.end);
+        }
+        break;
+      case Kind::kEllipse:
+        HandleEllipse(v, code, value);
+        break;
+      case Kind::kLwPolyline:
+        HandleLwPolyline(v, code, value);
+        break;
+      case Kind::kPolyline:
+        if (code == 70) v.polyline.closed = (Flags(value) & 1) != 0;
+        break;
+      case Kind::kVertex:
+        HandleVertex(v, code, value);
+        break;
+      case Kind::kSpline:
+        HandleSpline(v, code, value);
+        break;
+      case Kind::kBlock:
+        if (code == 2 && v.blocks) blocks_.back().name = UpperTrimmed(value);
+        break;
+      case Kind::kInsert:
+        HandleInsert(p, code, value);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void HandleEllipse(View& v, int code, std::string_view value) {
+    Pending& p = v.pending;
+    if (code == 10) p.p10.x = Number(value);
+    if (code == 20) p.p10.y = Number(value);
+    if (code == 11) p.p11.x = Number(value);
+    if (code == 21) p.p11.y = Number(value);
+    if (code == 40) p.g40 = Number(value);
+    if (code == 41) p.g41 = Number(value);
+    if (code == 42) {
+      const std::vector<Entity> lines = EllipseLines(p.p10, p.p11, p.g40, p.g41, Number(value));
+      for (const Entity& line : lines) Add(v, line);
+      if (!lines.empty()) TargetOf(v).last = lines.back().end;
+    }
+  }
+
+  void HandleLwPolyline(View& v, int code, std::string_view value) {
+    Pending& p = v.pending;
+    if (code == 70) p.closed = (Flags(value) & 1) != 0;
+    if (code == 10) p.p10.x = Number(value);
+    if (code == 42) p.bulge = Number(value);
+    if (code != 20) return;
+    p.p10.y = Number(value);
+    if (!p.hasVertex) {
+      p.hasVertex = true;
+      p.first = p.p10;
+    } else if (p.p10 != p.previous) {
+      // A repeated vertex would make a segment of no length, or a circle of radius 0.
+      AddDirect(v, BulgeSegment(p.previous, p.p10, p.bulge), p.p10);
+    }
+    p.previous = p.p10;
+    // The bulge belongs to the vertex just passed and the segment that leaves it.
+    p.bulge = 0.0;
+  }
+
+  void HandleVertex(View& v, int code, std::string_view value) {
+    Polyline& pl = v.polyline;
+    if (code == 10) pl.vertex.x = Number(value);
+    if (code == 42) pl.bulge = Number(value);
+    if (code != 20) return;
+    pl.vertex.y = Number(value);
+    Target& target = TargetOf(v);
+    if (pl.firstVertex) {
+      pl.firstVertex = false;
+      pl.first = pl.vertex;
+      target.last = pl.vertex;
+    } else if (pl.vertex != target.last) {
+      AddDirect(v, BulgeSegment(target.last, pl.vertex, pl.bulge), pl.vertex);
+    }
+    pl.bulge = 0.0;
+  }
+
+  void HandleSpline(View& v, int code, std::string_view value) {
+    Pending& p = v.pending;
+    if (p.evaluated) return;
+    if (code == 71) p.degree = static_cast<int>(std::clamp(Number(value), -1.0, 100.0));
+    if (code == 73) p.count = static_cast<long long>(std::clamp(Number(value), -1.0, 1e15));
+    if (code == 10) p.p10.x = Number(value);
+    if (code != 20) return;
+    p.p10.y = Number(value);
+    // Every control point becomes five lines: a spline too large for what is left of the bound
+    // stops the reading before its points fill the memory.
+    if (!Room((p.points.size() + 1) * 5)) return;
+    p.points.push_back(p.p10);
+    if (p.count > 0 && static_cast<long long>(p.points.size()) == p.count) EvaluateSplineNow(v);
+  }
+
+  void EvaluateSplineNow(View& v) {
+    Pending& p = v.pending;
+    p.evaluated = true;
+    if (p.points.empty()) return;
+    const std::vector<Entity> lines = SplineLines(p.points, p.degree);
+    for (const Entity& line : lines) Add(v, line);
+    if (!lines.empty()) TargetOf(v).last = lines.back().end;
+  }
+
+  void HandleInsert(Pending& p, int code, std::string_view value) {
+    if (code == 2) {
+      p.named = true;
+      p.insert = Insert{};
+      p.insert.block = UpperTrimmed(value);
+    }
+    if (code == 10) p.insert.at.x = Number(value);
+    if (code == 20) p.insert.at.y = Number(value);
+    if (code == 41) p.insert.xScale = Number(value);
+    if (code == 50) p.insert.rotation = Number(value);
+  }
+
+  void PlaceInsert(View& v, const Insert& insert) {
+    if (!v.blocks) {
+      // All blocks are known only at the end of the file.
+      Target& layer = layers_[v.layer];
+      layer.inserts.emplace_back(layer.entities.size(), insert);
+      return;
+    }
+    // Inside a block definition an insert uses the blocks read before it, the one being read
+    // included as far as it goes.
+    const std::size_t blocksBefore = blocks_.size();
+    for (std::size_t b = 0; b < blocksBefore; ++b) {
+      if (blocks_[b].name != insert.block) continue;
+      if (blocks_[b].depth >= limits_.maxBlockDepth) {
+        deepBlocks_ = true;
+        continue;
+      }
+      const int depth = blocks_[b].depth + 1;
+      const std::size_t count = blocks_[b].entities.size();
+      for (std::size_t i = 0; i < count && !stopped_; ++i) {
+        const Entity e = blocks_[b].entities[i];
+        Add(v, Transformed(e, insert));
+      }
+      blocks_.back().depth = std::max(blocks_.back().depth, depth);
+    }
+  }
+
+  static Entity Transformed(const Entity& e, const Insert& insert) {
+    Entity placed = TranslateEntity(
+        ScaleEntity(RotateEntity(e, {0.0, 0.0}, insert.rotation), {0.0, 0.0}, insert.xScale),
+        insert.at);
+    // A line's centre means nothing; left at the origin it compares and writes like any line's.
+    if (!placed.IsArc()) placed.center = Point{};
+    return placed;
+  }
+
+  void Expand(const EntityList& block, const Insert& insert, EntityList& out) {
+    for (const Entity& e : block) {
+      const Entity placed = Transformed(e, insert);
+      if (!IsFinite(placed)) {
+        ++dropped_;
+        continue;
+      }
+      if (made_ + 1 > limits_.maxEntities) {
+        stoppedByCount_ = true;
+        return;
+      }
+      ++made_;
+      out.push_back(placed);
+    }
+  }
+
+  const DXFLimits limits_;
+  DXFReadControl* control_;
+  View blocksView_;
+  View entitiesView_;
+  std::vector<Block> blocks_;
+  Target blockTarget_;  // the block reader's last point; its entities go to blocks_.back()
+  std::vector<Target> layers_;
+  std::vector<std::string> layerNames_;
+  std::unordered_map<std::string, std::size_t> layerIndex_;
+  std::vector<std::size_t> listed_;  // layers in order of first appearance
+  bool layerZeroListed_ = false;
+  std::string lastLayerName_ = std::string(1, '\0');
+  std::size_t lastLayer_ = 0;
+  std::size_t made_ = 0;
+  std::uint64_t badNumbers_ = 0;
+  std::uint64_t dropped_ = 0;
+  bool stopped_ = false;
+  bool stoppedByCount_ = false;
+  bool deepBlocks_ = false;
+};
+
+// Reads pairs from the lines: a code line (blank ones skipped) and its value line.
+DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DXFLimits& limits) {
+  DXFReadResult result;
+  auto reader = std::make_unique<Reader>(limits, control);
+  std::string_view line;
+  std::uint64_t pairs = 0;
+  while (source.Next(line)) {
+    if (TrimDXF(line).empty()) continue;
+    bool ok = false;
+    const int code = ParseDXFCode(line, ok);
+    if (!ok) reader->CountBadCode();
+    std::string_view value;
+    if (!source.Next(value)) break;
+    if (!reader->Feed(code, value)) break;
+    if ((++pairs & 0x3ff) == 0 && control) {
+      control->position.store(source.Position(), std::memory_order_relaxed);
+      if (reader->Cancelled()) break;
+    }
+  }
+  if (reader->Cancelled()) {
+    result.status = DXFReadStatus::kCancelled;
+    return result;
+  }
+  if (source.Failed()) {
+    result.status = DXFReadStatus::kUnreadable;
+    result.error = std::strerror(EIO);
+    return result;
+  }
+  reader->Finish(result);
+  if (reader->Cancelled()) {
+    result = DXFReadResult{};
+    result.status = DXFReadStatus::kCancelled;
+  }
+  return result;
+}
+
+// UTF-16 text starts with its byte-order mark.
+bool IsWideText(std::string_view start) {
+  return start.size() >= 2 &&
+         ((start[0] == '\xff' && start[1] == '\xfe') || (start[0] == '\xfe' && start[1] == '\xff'));
+}
+
+bool FirstLineSaysBinary(std::string_view text) {
+  const std::size_t end = text.find_first_of("\r\n");
+  const std::string line = UpperTrimmed(text.substr(0, end));
+  return line.find("BINARY") != std::string::npos;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+}  // namespace
+
+bool IsBinaryDXF(const std::string& path) {
+  if (path.empty()) return false;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return false;
+  // The first line only, and no more of it than any real header holds.
+  std::string start(4096, '\0');
+  start.resize(std::fread(start.data(), 1, start.size(), file.get()));
+  return FirstLineSaysBinary(start);
+}
+
+DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,
+                          const DXFLimits& limits) {
+  DXFReadResult result;
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    const int error = errno;
+    result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
+    result.error = std::strerror(error ? error : EIO);
+    return result;
+  }
+  char start[4] = {};
+  const std::size_t got = std::fread(start, 1, sizeof start, file.get());
+  if (std::ferror(file.get())) {
+    // A folder opens but cannot be read.
+    result.status = DXFReadStatus::kUnreadable;
+    result.error = std::strerror(errno ? errno : EIO);
+    return result;
+  }
+  if (IsWideText(std::string_view(start, got))) {
+    result.status = DXFReadStatus::kWideText;
+    return result;
+  }
+  std::rewind(file.get());
+  if (IsBinaryDXF(path)) {
+    result.status = DXFReadStatus::kBinary;
+    return result;
+  }
+  DXFLineSource source(file.get());
+  return ReadLines(source, control, limits);
+}
+
+DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits) {
+  DXFReadResult result;
+  if (IsWideText(text)) {
+    result.status = DXFReadStatus::kWideText;
+    return result;
+  }
+  if (FirstLineSaysBinary(text.substr(0, 4096))) {
+    result.status = DXFReadStatus::kBinary;
+    return result;
+  }
+  DXFLineSource source(text);
+  return ReadLines(source, nullptr, limits);
+}
+
+}  // namespace quillane
