@@ -14,7 +14,7 @@
 #include <unordered_map>
 
 #include "geometry/primitives.h"
-#include "geometry/transforms.h"
+#include "geometry/tolerances.h"
 #include "import/dxf_lines.h"
 #include "import/dxf_shapes.h"
 
@@ -547,27 +547,43 @@ class Reader {
         continue;
       }
       const int depth = blocks_[b].depth + 1;
+      const Placement place(insert);
       const std::size_t count = blocks_[b].entities.size();
-      for (std::size_t i = 0; i < count && !stopped_; ++i) {
-        const Entity e = blocks_[b].entities[i];
-        Add(v, Transformed(e, insert));
-      }
+      EntityList& list = blocks_.back().entities;
+      list.reserve(list.size() + std::min(count, limits_.maxEntities - made_));
+      for (std::size_t i = 0; i < count && !stopped_; ++i) Add(v, place(blocks_[b].entities[i]));
       blocks_.back().depth = std::max(blocks_.back().depth, depth);
     }
   }
 
-  static Entity Transformed(const Entity& e, const Insert& insert) {
-    Entity placed = TranslateEntity(
-        ScaleEntity(RotateEntity(e, {0.0, 0.0}, insert.rotation), {0.0, 0.0}, insert.xScale),
-        insert.at);
-    // A line's centre means nothing; left at the origin it compares and writes like any line's.
-    if (!placed.IsArc()) placed.center = Point{};
-    return placed;
-  }
+  // RotateEntity, ScaleEntity and TranslateEntity about the origin, with the same arithmetic,
+  // but the sine and cosine taken once per insert: a block of millions of entities would
+  // otherwise spend most of its time in them.
+  struct Placement {
+    explicit Placement(const Insert& insert)
+        : c(std::cos(insert.rotation * kDegree)),
+          s(std::sin(insert.rotation * kDegree)),
+          factor(insert.xScale),
+          at(insert.at) {}
+    Point Map(Point p) const {
+      const Point turned{p.x * c - p.y * s, p.x * s + p.y * c};
+      return Point{turned.x * factor + at.x, turned.y * factor + at.y};
+    }
+    Entity operator()(Entity e) const {
+      e.start = Map(e.start);
+      e.end = Map(e.end);
+      // A line's centre means nothing; left at the origin it compares and writes like any line's.
+      e.center = e.IsArc() ? Map(e.center) : Point{};
+      return e;
+    }
+    double c, s, factor;
+    Point at;
+  };
 
   void Expand(const EntityList& block, const Insert& insert, EntityList& out) {
+    const Placement place(insert);
     for (const Entity& e : block) {
-      const Entity placed = Transformed(e, insert);
+      const Entity placed = place(e);
       if (!IsFinite(placed)) {
         ++dropped_;
         continue;
@@ -650,6 +666,10 @@ bool FirstLineSaysBinary(std::string_view text) {
   return line.find("BINARY") != std::string::npos;
 }
 
+std::string Quoted(const std::string& path) {
+  return "\"" + path + "\"";
+}
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -664,6 +684,26 @@ bool IsBinaryDXF(const std::string& path) {
   std::string start(4096, '\0');
   start.resize(std::fread(start.data(), 1, start.size(), file.get()));
   return FirstLineSaysBinary(start);
+}
+
+std::string DXFFailureMessage(const DXFReadResult& result, const std::string& path) {
+  switch (result.status) {
+    case DXFReadStatus::kBinary:
+      return "The file " + Quoted(path) +
+             "\r\nis a binary DXF file and cannot be loaded by this application";
+    case DXFReadStatus::kWideText:
+      return "The file " + Quoted(path) +
+             "\r\nis written as UTF-16 text, not as an ASCII DXF file, and cannot be loaded by "
+             "this application";
+    case DXFReadStatus::kMissing:
+      return "The DXF drawing " + Quoted(path) + " could not be found.\r\n\r\n" + result.error;
+    case DXFReadStatus::kUnreadable:
+      return "The DXF drawing " + Quoted(path) + " could not be read.\r\n\r\n" + result.error;
+    case DXFReadStatus::kOk:
+    case DXFReadStatus::kCancelled:
+      break;
+  }
+  return {};
 }
 
 DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,

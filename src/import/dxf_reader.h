@@ -23,9 +23,11 @@ struct DXFLayer {
 };
 
 // Bounds that keep a hostile drawing from taking all memory: blocks that insert blocks that
-// insert blocks grow exponentially with the depth.
+// insert blocks grow exponentially with the depth. Ten million entities are 720 MB, and the
+// editor keeps more than one copy of its lists; a real drawing of a few hundred megabytes makes a
+// few million.
 struct DXFLimits {
-  std::size_t maxEntities = 20'000'000;
+  std::size_t maxEntities = 10'000'000;
   int maxBlockDepth = 16;
 };
 
@@ -63,6 +65,9 @@ bool IsBinaryDXF(const std::string& path);
 // Reads the whole drawing in one pass. `control` may be null.
 DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control = nullptr,
                           const DXFLimits& limits = {});
+
+// Why a drawing could not be loaded, in the user's words; empty for kOk and kCancelled.
+std::string DXFFailureMessage(const DXFReadResult& result, const std::string& path);
 
 // The same reader over text already in memory.
 DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits = {});

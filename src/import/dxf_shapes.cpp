@@ -39,21 +39,24 @@ std::vector<Entity> EllipseLines(Point center, Point majorAxis, double ratio, do
   const double b = a * ratio;
   const double phi = DirectionAngle(majorAxis.x, majorAxis.y) / kDegree;
   double s = startParameter / kDegree;
-  double e = endParameter / kDegree;
-  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(s) || !std::isfinite(e)) {
+  double sweep = endParameter / kDegree - s;
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(s) || !std::isfinite(sweep)) {
     return lines;
   }
-  // Parameters are periodic: bring the start into one turn and the end along with it, so float
-  // steps of 3 degrees still move the parameter however large the stored values are.
-  const double turns = std::floor(s / kFullTurnDegrees);
-  s -= turns * kFullTurnDegrees;
-  e -= turns * kFullTurnDegrees;
-  if (e < s) e += kFullTurnDegrees * std::ceil((s - e) / kFullTurnDegrees);
-  if (e < s) e += kFullTurnDegrees;
+  // Parameters are periodic: the start comes into one turn (fmod is exact), so float steps of 3
+  // degrees still move the parameter however large the stored values are. An end below the
+  // start is raised by whole turns, and a sweep of more than a turn would only draw the same
+  // curve again.
+  s = std::fmod(s, kFullTurnDegrees);
+  if (s < 0.0) s += kFullTurnDegrees;
+  if (sweep < 0.0) {
+    const double rest = std::fmod(sweep, kFullTurnDegrees);
+    sweep = rest == 0.0 ? 0.0 : rest + kFullTurnDegrees;
+  }
+  sweep = std::min(sweep, kFullTurnDegrees);
   const float start = static_cast<float>(s);
-  float end = static_cast<float>(e);
-  // At most one turn: more would only draw the same curve again.
-  end = std::min(end, start + static_cast<float>(kFullTurnDegrees));
+  const float end = std::min(static_cast<float>(s + sweep),
+                             start + static_cast<float>(kFullTurnDegrees));
   const auto at = [&](float t) {
     const double radians = static_cast<double>(t) * kDegree;
     const Point p = RotatePoint({0.0, 0.0}, {a * std::cos(radians), b * std::sin(radians)}, phi);
@@ -63,7 +66,7 @@ std::vector<Entity> EllipseLines(Point center, Point majorAxis, double ratio, do
   const int maxSteps = static_cast<int>(kFullTurnDegrees / kEllipseStepDegrees) + 1;
   Point previous = at(start);
   float t = start;
-  bool lastWasEnd = false;
+  bool lastWasEnd = start == end;
   for (int step = 0; step < maxSteps; ++step) {
     t += kEllipseStepDegrees;
     if (!(t <= end)) break;
