@@ -1,6 +1,7 @@
 // Line splitting and number reading for DXF files.
 #include "import/dxf_lines.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +11,29 @@ namespace {
 
 // Room for the longest kept line plus a chunk, so a kept line always fits whole.
 constexpr std::size_t kBufferSize = kMaxDXFLine * 4;
+
+// The first CR or LF in [p, end), or null. DXF lines are a few bytes long, so eight bytes are
+// tested at a time for either value (the classic "has a zero byte" test on the bytes XORed with
+// it); the lowest flagged byte is always a true match.
+const char* FindLineEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kLf = kOnes * '\n';
+  constexpr std::uint64_t kCr = kOnes * '\r';
+  // The lowest flagged byte is the first one in memory only on little-endian machines.
+  while (std::endian::native == std::endian::little && end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t lf = word ^ kLf;
+    const std::uint64_t cr = word ^ kCr;
+    const std::uint64_t found = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+    if (found) return p + std::countr_zero(found) / 8;
+    p += 8;
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r') return p;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -52,11 +76,7 @@ bool DXFLineSource::Next(std::string_view& line) {
       continue;
     }
     const std::size_t size = static_cast<std::size_t>(end_ - begin_);
-    const char* lf = size ? static_cast<const char*>(std::memchr(begin_, '\n', size)) : nullptr;
-    const char* stop = lf ? lf : end_;
-    const char* cr = static_cast<const char*>(
-        std::memchr(begin_, '\r', static_cast<std::size_t>(stop - begin_)));
-    const char* lineEnd = cr ? cr : lf;
+    const char* lineEnd = FindLineEnd(begin_, end_);
     if (lineEnd) {
       const char* start = begin_;
       begin_ = lineEnd + 1;
@@ -130,6 +150,19 @@ double ParseDXFNumber(std::string_view text, bool& ok) {
 }
 
 int ParseDXFCode(std::string_view text, bool& ok) {
+  // Nearly every code line is a few digits after spaces: read those directly.
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size() && text.size() - at <= 6) {
+    int code = 0;
+    std::size_t digit = at;
+    while (digit < text.size() && text[digit] >= '0' && text[digit] <= '9')
+      code = code * 10 + (text[digit++] - '0');
+    if (digit == text.size() && digit > at) {
+      ok = true;
+      return code;
+    }
+  }
   text = TrimDXF(text);
   int code = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);

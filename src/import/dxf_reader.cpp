@@ -4,12 +4,16 @@
 // the file once per layer, at the cost of reading it once.
 #include "import/dxf_reader.h"
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -75,10 +79,29 @@ bool EqualsUpper(std::string_view value, std::string_view upper) {
 }
 
 Kind KindOf(std::string_view value) {
+  value = TrimDXF(value);
+  char upper[16];
+  if (value.size() > sizeof upper) return Kind::kOther;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view name(upper, value.size());
   for (const KindName& k : kKindNames)
-    if (EqualsUpper(value, k.name)) return k.kind;
+    if (name == k.name) return k.kind;
   return Kind::kOther;
 }
+
+// What both readers ask of a pair, worked out once: whether it ends or starts a section, and
+// the entity type a code 0 names.
+struct Pair {
+  int code = 0;
+  std::string_view value;
+  bool endSection = false;
+  bool entitiesName = false;
+  bool blocksName = false;
+  Kind kind = Kind::kNone;
+};
 
 std::string LayerName(std::string_view value) {
   std::string name = UpperTrimmed(value);
@@ -131,7 +154,7 @@ struct Polyline {
 
 // Where one reader's entities go, with the end of the last one read directly.
 struct Target {
-  EntityList entities;
+  std::size_t count = 0;  // entities of this layer so far
   Point last = kNoPoint;
   // Inserts of the ENTITIES section are placed after all blocks are known: (position in
   // `entities`, insert).
@@ -145,9 +168,23 @@ struct Block {
   int depth = 0;  // how many levels of inserts its entities came through
 };
 
+void AskForLargePages(void* data, std::size_t bytes);
+
 class Reader {
  public:
-  Reader(const DXFLimits& limits, DXFReadControl* control) : limits_(limits), control_(control) {
+  // `sizeHint` is the input's size: room for the entities a drawing of that size usually makes
+  // is set aside at once, so the list does not grow by copies. Only what is used is touched.
+  Reader(const DXFLimits& limits, DXFReadControl* control, std::uint64_t sizeHint)
+      : limits_(limits), control_(control) {
+    const std::uint64_t expected =
+        std::min<std::uint64_t>(sizeHint / kBytesPerEntity, limits.maxEntities);
+    try {
+      all_.reserve(static_cast<std::size_t>(expected));
+      layerOf_.reserve(static_cast<std::size_t>(expected));
+    } catch (const std::bad_alloc&) {
+      // Without the room set aside the list still grows as it must.
+    }
+    AskForLargePages(all_.data(), all_.capacity() * sizeof(Entity));
     blocksView_.blocks = true;
     blocks_.emplace_back();  // record 0, for entities before the first BLOCK
     layers_.emplace_back();  // the layer of entities before any group 8; listed only if named
@@ -156,8 +193,18 @@ class Reader {
 
   // False once a bound stops the reading.
   bool Feed(int code, std::string_view value) {
-    Feed(blocksView_, code, value);
-    Feed(entitiesView_, code, value);
+    Pair pair;
+    pair.code = code;
+    pair.value = value;
+    if (code == 0) {
+      pair.kind = KindOf(value);
+      pair.endSection = pair.kind == Kind::kOther && EqualsUpper(value, "ENDSEC");
+    } else if (code == 2) {
+      pair.entitiesName = EqualsUpper(value, "ENTITIES");
+      pair.blocksName = EqualsUpper(value, "BLOCKS");
+    }
+    Feed(blocksView_, pair);
+    Feed(entitiesView_, pair);
     return !stopped_;
   }
 
@@ -167,39 +214,70 @@ class Reader {
     if (control_) control_->placingLayers.store(true, std::memory_order_relaxed);
     std::unordered_map<std::string, std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < blocks_.size(); ++i) byName[blocks_[i].name].push_back(i);
-    std::size_t total = 0;
-    bool anyInsert = false;
-    for (std::size_t index : listed_) {
-      total += layers_[index].entities.size();
-      anyInsert = anyInsert || !layers_[index].inserts.empty();
+    std::vector<std::size_t> rank(layers_.size(), kUnlisted);
+    for (std::size_t r = 0; r < listed_.size(); ++r) rank[listed_[r]] = r;
+    bool inOrder = true;
+    for (std::size_t index = 0; index < layers_.size(); ++index)
+      if ((rank[index] == kUnlisted && layers_[index].count > 0) || !layers_[index].inserts.empty())
+        inOrder = false;
+    // Where each listed layer starts in the result.
+    std::vector<std::size_t> start(listed_.size() + 1, 0);
+    for (std::size_t r = 0; r < listed_.size(); ++r)
+      start[r + 1] = start[r] + layers_[listed_[r]].count;
+    if (inOrder) {
+      // No inserts and nothing to drop: put the list in layer order where it stands, so the
+      // drawing's memory is touched once.
+      std::vector<std::size_t> next(start.begin(), start.end() - 1);
+      for (std::uint32_t& to : layerOf_) to = static_cast<std::uint32_t>(next[rank[to]]++);
+      for (std::size_t i = 0; i < all_.size(); ++i) {
+        while (layerOf_[i] != i) {
+          const std::uint32_t to = layerOf_[i];
+          std::swap(all_[i], all_[to]);
+          std::swap(layerOf_[i], layerOf_[to]);
+        }
+      }
+      result.entities = std::move(all_);
+      for (std::size_t r = 0; r < listed_.size(); ++r)
+        result.layers.push_back({layerNames_[listed_[r]], true, start[r], start[r + 1]});
+    } else {
+      PlaceWithInserts(result, rank, start);
     }
-    if (listed_.size() == 1 && !anyInsert) {
-      // The common drawing of one layer: no copy, so the peak memory is the drawing's once.
-      result.entities = std::move(layers_[listed_[0]].entities);
-      result.layers.push_back({layerNames_[listed_[0]], true, 0, result.entities.size()});
-      Warn(result);
-      return;
+    Warn(result);
+  }
+
+  // The general join: entities of each layer in file order with the inserts expanded where they
+  // stood, entities of no listed layer dropped.
+  void PlaceWithInserts(DXFReadResult& result, const std::vector<std::size_t>& rank,
+                        const std::vector<std::size_t>& start) {
+    std::unordered_map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < blocks_.size(); ++i) byName[blocks_[i].name].push_back(i);
+    // The entities' indexes sorted by layer, each layer in file order.
+    std::vector<std::uint32_t> order(start.back());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      const std::size_t r = rank[layerOf_[i]];
+      if (r != kUnlisted) order[next[r]++] = static_cast<std::uint32_t>(i);
     }
-    result.entities.reserve(total);
-    for (std::size_t index : listed_) {
-      Target& layer = layers_[index];
-      DXFLayer record{layerNames_[index], true, result.entities.size(), 0};
-      std::size_t from = 0;
-      for (auto& [position, insert] : layer.inserts) {
-        result.entities.insert(result.entities.end(), layer.entities.begin() + from,
-                               layer.entities.begin() + position);
-        from = position;
+    result.entities.reserve(start.back());
+    const auto copy = [&](std::size_t from, std::size_t to) {
+      for (std::size_t k = from; k < to; ++k) result.entities.push_back(all_[order[k]]);
+    };
+    for (std::size_t r = 0; r < listed_.size(); ++r) {
+      const Target& layer = layers_[listed_[r]];
+      DXFLayer record{layerNames_[listed_[r]], true, result.entities.size(), 0};
+      std::size_t from = start[r];
+      for (const auto& [position, insert] : layer.inserts) {
+        copy(from, start[r] + position);
+        from = start[r] + position;
         if (auto found = byName.find(insert.block); found != byName.end())
           for (std::size_t b : found->second) Expand(blocks_[b].entities, insert, result.entities);
         if (Cancelled()) return;
       }
-      result.entities.insert(result.entities.end(), layer.entities.begin() + from,
-                             layer.entities.end());
-      EntityList().swap(layer.entities);
+      copy(from, start[r + 1]);
       record.last = result.entities.size();
       result.layers.push_back(std::move(record));
     }
-    Warn(result);
+    EntityList().swap(all_);
   }
 
   void Warn(DXFReadResult& result) const {
@@ -229,18 +307,20 @@ class Reader {
     Polyline polyline;
   };
 
-  void Feed(View& v, int code, std::string_view value) {
-    if (code == 0 && EqualsUpper(value, "ENDSEC")) {
+  void Feed(View& v, const Pair& pair) {
+    const int code = pair.code;
+    const std::string_view value = pair.value;
+    if (pair.endSection) {
       // What is still pending at the end of a section is finished, not lost.
       if (v.inSection) CompleteAll(v);
       v.inSection = false;
       return;
     }
-    if (code == 2 && EqualsUpper(value, v.blocks ? "BLOCKS" : "ENTITIES")) v.inSection = true;
+    if (v.blocks ? pair.blocksName : pair.entitiesName) v.inSection = true;
     if (!v.inSection || stopped_) return;
     if (code == 0) {
       Complete(v);
-      Begin(v, KindOf(value));
+      Begin(v, pair.kind);
       return;
     }
     if (code == 8) {
@@ -259,13 +339,14 @@ class Reader {
 
   // The reader's own target for what it reads now.
   Target& TargetOf(View& v) { return v.blocks ? blockTarget_ : layers_[v.layer]; }
-  EntityList& ListOf(View& v) {
-    return v.blocks ? blocks_.back().entities : layers_[v.layer].entities;
-  }
 
   std::size_t LayerIndex(std::string_view value) {
+    // Most drawings have a few layers named the same way every time: find the raw text among
+    // those seen before upper-casing and allocating anything.
+    const std::string_view raw = TrimDXF(value);
+    for (const auto& [seen, index] : rawLayers_)
+      if (seen == raw) return index;
     std::string name = LayerName(value);
-    if (name == lastLayerName_) return lastLayer_;
     auto found = layerIndex_.find(name);
     std::size_t index;
     if (found != layerIndex_.end()) {
@@ -282,8 +363,7 @@ class Reader {
       layerIndex_.emplace(name, index);
       listed_.push_back(index);
     }
-    lastLayerName_ = std::move(name);
-    lastLayer_ = index;
+    if (rawLayers_.size() < kRawLayersKept) rawLayers_.emplace_back(std::string(raw), index);
     return index;
   }
 
@@ -307,7 +387,13 @@ class Reader {
     }
     if (!Room(1)) return;
     ++made_;
-    ListOf(v).push_back(e);
+    if (v.blocks) {
+      blocks_.back().entities.push_back(e);
+    } else {
+      all_.push_back(e);
+      layerOf_.push_back(static_cast<std::uint32_t>(v.layer));
+      ++layers_[v.layer].count;
+    }
   }
 
   void AddDirect(View& v, const Entity& e, Point last) {
@@ -534,7 +620,7 @@ class Reader {
     if (!v.blocks) {
       // All blocks are known only at the end of the file.
       Target& layer = layers_[v.layer];
-      layer.inserts.emplace_back(layer.entities.size(), insert);
+      layer.inserts.emplace_back(layer.count, insert);
       return;
     }
     // Inside a block definition an insert uses the blocks read before it, the one being read
@@ -608,8 +694,14 @@ class Reader {
   std::unordered_map<std::string, std::size_t> layerIndex_;
   std::vector<std::size_t> listed_;  // layers in order of first appearance
   bool layerZeroListed_ = false;
-  std::string lastLayerName_ = std::string(1, '\0');
-  std::size_t lastLayer_ = 0;
+  static constexpr std::size_t kRawLayersKept = 64;
+  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
+  // The fewest bytes a LINE takes in a file; more entities than this are rare.
+  static constexpr std::uint64_t kBytesPerEntity = 36;
+  // The drawing in file order, with each entity's layer; put in layer order at the end.
+  EntityList all_;
+  std::vector<std::uint32_t> layerOf_;
+  std::vector<std::pair<std::string, std::size_t>> rawLayers_;
   std::size_t made_ = 0;
   std::uint64_t badNumbers_ = 0;
   std::uint64_t dropped_ = 0;
@@ -619,13 +711,14 @@ class Reader {
 };
 
 // Reads pairs from the lines: a code line (blank ones skipped) and its value line.
-DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DXFLimits& limits) {
+DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DXFLimits& limits,
+                        std::uint64_t sizeHint) {
   DXFReadResult result;
-  auto reader = std::make_unique<Reader>(limits, control);
+  auto reader = std::make_unique<Reader>(limits, control, sizeHint);
   std::string_view line;
   std::uint64_t pairs = 0;
   while (source.Next(line)) {
-    if (TrimDXF(line).empty()) continue;
+    if (line.empty() || TrimDXF(line).empty()) continue;
     bool ok = false;
     const int code = ParseDXFCode(line, ok);
     if (!ok) reader->CountBadCode();
@@ -652,6 +745,20 @@ DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DX
     result.status = DXFReadStatus::kCancelled;
   }
   return result;
+}
+
+// A drawing's list is written once from start to end: on Linux, large pages for it save the
+// kernel a fault for every 4 KB touched, which costs more than the parsing on big files.
+void AskForLargePages(void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  const std::uintptr_t page = 4096;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)bytes;
+#endif
 }
 
 // UTF-16 text starts with its byte-order mark.
@@ -735,7 +842,10 @@ DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,
     return result;
   }
   DXFLineSource source(file.get());
-  return ReadLines(source, control, limits);
+  struct stat status {};
+  const std::uint64_t size =
+      fstat(fileno(file.get()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+  return ReadLines(source, control, limits, size);
 }
 
 DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits) {
@@ -749,7 +859,7 @@ DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits) {
     return result;
   }
   DXFLineSource source(text);
-  return ReadLines(source, nullptr, limits);
+  return ReadLines(source, nullptr, limits, text.size());
 }
 
 }  // namespace quillane
