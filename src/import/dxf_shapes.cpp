@@ -55,8 +55,8 @@ std::vector<Entity> EllipseLines(Point center, Point majorAxis, double ratio, do
   }
   sweep = std::min(sweep, kFullTurnDegrees);
   const float start = static_cast<float>(s);
-  const float end = std::min(static_cast<float>(s + sweep),
-                             start + static_cast<float>(kFullTurnDegrees));
+  const float end =
+      std::min(static_cast<float>(s + sweep), start + static_cast<float>(kFullTurnDegrees));
   const auto at = [&](float t) {
     const double radians = static_cast<double>(t) * kDegree;
     const Point p = RotatePoint({0.0, 0.0}, {a * std::cos(radians), b * std::sin(radians)}, phi);

@@ -234,56 +234,59 @@ TEST(DXFLayerTest, LayersComeInOrderOfFirstAppearanceWithZeroAsDefault) {
 // Reading each layer's entities alone and joining the results in layer order gives what the
 // whole drawing gives: each layer keeps its own polylines and its own last point.
 TEST(DXFLayerTest, OnePassEqualsOnePassPerLayer) {
-  std::mt19937 random(5);
-  const char* layers[] = {"L1", "0", "L2"};
-  std::vector<std::pair<int, std::string>> pieces;
-  for (int i = 0; i < 60; ++i) {
-    const int layer = static_cast<int>(random() % 3);
-    const std::string l = layers[layer];
-    const std::string x = std::to_string(random() % 50), y = std::to_string(random() % 50);
-    std::string piece;
-    switch (random() % 5) {
-      case 0:
-        piece = Line(l, x, y, y, x);
-        break;
-      case 1:
-        piece = Pairs({"0", "ARC", "8", l, "10", x, "20", y, "40", "2", "50", "10", "51", "200"});
-        break;
-      case 2:
-        piece = Pairs({"0",  "LWPOLYLINE", "8",  l, "90", "3", "70", "1", "10", x,   "20", y,
-                       "42", "0.3",        "10", y, "20", x,   "10", "7", "20", "9", "42", "-2"});
-        break;
-      case 3:
-        piece = Pairs({"0",  "POLYLINE", "8",  l,    "70", "1",   "0",      "VERTEX", "8",
-                       l,    "10",       x,    "20", y,    "0",   "VERTEX", "8",      l,
-                       "10", y,          "20", "3",  "42", "0.5", "0",      "VERTEX", "8",
-                       l,    "10",       "1",  "20", x,    "0",   "SEQEND", "8",      l});
-        break;
-      default:
-        piece = Pairs({"0", "INSERT", "8", l, "2", "B", "10", x, "20", y, "41", "2", "50", "30"});
-        break;
+  // With inserts the layers are joined by copying; without, the list is reordered in place.
+  for (const int kinds : {5, 4}) {
+    std::mt19937 random(5);
+    const char* layers[] = {"L1", "0", "L2"};
+    std::vector<std::pair<int, std::string>> pieces;
+    for (int i = 0; i < 60; ++i) {
+      const int layer = static_cast<int>(random() % 3);
+      const std::string l = layers[layer];
+      const std::string x = std::to_string(random() % 50), y = std::to_string(random() % 50);
+      std::string piece;
+      switch (random() % kinds) {
+        case 0:
+          piece = Line(l, x, y, y, x);
+          break;
+        case 1:
+          piece = Pairs({"0", "ARC", "8", l, "10", x, "20", y, "40", "2", "50", "10", "51", "200"});
+          break;
+        case 2:
+          piece = Pairs({"0",  "LWPOLYLINE", "8",  l, "90", "3", "70", "1", "10", x,   "20", y,
+                         "42", "0.3",        "10", y, "20", x,   "10", "7", "20", "9", "42", "-2"});
+          break;
+        case 3:
+          piece = Pairs({"0",  "POLYLINE", "8",  l,    "70", "1",   "0",      "VERTEX", "8",
+                         l,    "10",       x,    "20", y,    "0",   "VERTEX", "8",      l,
+                         "10", y,          "20", "3",  "42", "0.5", "0",      "VERTEX", "8",
+                         l,    "10",       "1",  "20", x,    "0",   "SEQEND", "8",      l});
+          break;
+        default:
+          piece = Pairs({"0", "INSERT", "8", l, "2", "B", "10", x, "20", y, "41", "2", "50", "30"});
+          break;
+      }
+      pieces.emplace_back(layer, piece);
     }
-    pieces.emplace_back(layer, piece);
-  }
-  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B", "70", "0"}) +
-                             Line("0", "0", "0", "1", "1") + Pairs({"0", "ENDBLK"});
-  std::string all;
-  for (const auto& [layer, piece] : pieces) all += piece;
-  const DXFReadResult whole = Read(Drawing(all, blocks));
+    const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B", "70", "0"}) +
+                               Line("0", "0", "0", "1", "1") + Pairs({"0", "ENDBLK"});
+    std::string all;
+    for (const auto& [layer, piece] : pieces) all += piece;
+    const DXFReadResult whole = Read(Drawing(all, blocks));
 
-  EntityList joined;
-  std::vector<int> order;
-  for (const auto& [layer, piece] : pieces)
-    if (std::find(order.begin(), order.end(), layer) == order.end()) order.push_back(layer);
-  for (int layer : order) {
-    std::string only;
-    for (const auto& [l, piece] : pieces)
-      if (l == layer) only += piece;
-    const DXFReadResult part = Read(Drawing(only, blocks));
-    joined.insert(joined.end(), part.entities.begin(), part.entities.end());
+    EntityList joined;
+    std::vector<int> order;
+    for (const auto& [layer, piece] : pieces)
+      if (std::find(order.begin(), order.end(), layer) == order.end()) order.push_back(layer);
+    for (int layer : order) {
+      std::string only;
+      for (const auto& [l, piece] : pieces)
+        if (l == layer) only += piece;
+      const DXFReadResult part = Read(Drawing(only, blocks));
+      joined.insert(joined.end(), part.entities.begin(), part.entities.end());
+    }
+    EXPECT_EQ(whole.entities, joined) << kinds;
+    EXPECT_GT(whole.entities.size(), 60u);
   }
-  EXPECT_EQ(whole.entities, joined);
-  EXPECT_GT(whole.entities.size(), 60u);
 }
 
 TEST(DXFBlockTest, InsertTurnsScalesAndMovesTheBlock) {
