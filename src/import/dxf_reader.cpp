@@ -203,8 +203,9 @@ class Reader {
       pair.entitiesName = EqualsUpper(value, "ENTITIES");
       pair.blocksName = EqualsUpper(value, "BLOCKS");
     }
-    Feed(blocksView_, pair);
-    Feed(entitiesView_, pair);
+    // A reader outside its section only waits for the section's name.
+    if (blocksView_.inSection || pair.blocksName) Feed(blocksView_, pair);
+    if (entitiesView_.inSection || pair.entitiesName) Feed(entitiesView_, pair);
     return !stopped_;
   }
 
