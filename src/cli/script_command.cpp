@@ -78,6 +78,7 @@ class TranscriptUi : public EditorUi {
   void ShowProgress(const std::string&, int, int) override {}
   bool ShowCancellableProgress(const std::string&, int, int) override { return false; }
   void HideProgress() override {}
+  void SetImportPath(const std::string&) override {}
 
  private:
   std::ostream& out_;

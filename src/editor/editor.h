@@ -110,6 +110,11 @@ class Editor {
   bool ConvertTrueTypeFont();
   // The font the conversion starts from: the last one chosen in this run.
   const FontChoice& TrueTypeFont() const { return trueTypeFont_; }
+  // The Drawing Import tab's "Open": asks for a DXF drawing and loads it.
+  void OpenDXF();
+  // Reads the drawing off the user-interface thread behind a progress window with Cancel; a
+  // cancelled, refused or failed read leaves the drawing shown before.
+  void LoadDXFFile(const std::string& path);
   void AddRecentFile(const std::string& path);
   void RemoveRecentFile(const std::string& path);
 

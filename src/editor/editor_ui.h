@@ -92,6 +92,8 @@ class EditorUi {
   // they were; true once the user has pressed Cancel (the work then stops and hides it).
   virtual bool ShowCancellableProgress(const std::string& action, int value, int maximum) = 0;
   virtual void HideProgress() = 0;
+  // The path of the drawing shown on the Drawing Import tab.
+  virtual void SetImportPath(const std::string& path) = 0;
 };
 
 }  // namespace quillane

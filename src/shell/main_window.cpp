@@ -305,6 +305,7 @@ QWidget* MainWindow::BuildDrawingImportPage() {
   auto* open = new QPushButton(tr("Open"), frame);
   open->setObjectName("cmdOpenDXF");
   row->addWidget(open);
+  connect(open, &QPushButton::clicked, this, [this] { editor_->OpenDXF(); });
   lblPath_ = new QLabel(frame);
   lblPath_->setObjectName("lblPath");
   row->addWidget(lblPath_, 1);
@@ -486,6 +487,10 @@ void MainWindow::ShowProgressWindow(const std::string& action, int value, int ma
     progress_->show();
     KeepOnScreen(progress_);
   }
+}
+
+void MainWindow::SetImportPath(const std::string& path) {
+  lblPath_->setText(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void MainWindow::HideProgress() {

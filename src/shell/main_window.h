@@ -86,6 +86,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   void ShowProgress(const std::string& action, int value, int maximum) override;
   bool ShowCancellableProgress(const std::string& action, int value, int maximum) override;
   void HideProgress() override;
+  void SetImportPath(const std::string& path) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -106,6 +106,8 @@ class FakeUi : public EditorUi {
     return cancelAtProgress >= 0 && progressReports >= cancelAtProgress;
   }
   void HideProgress() override { progressAction.clear(); }
+  void SetImportPath(const std::string& path) override { importPath = path; }
+  std::string importPath;
   int progressReports = 0;
   int cancelAtProgress = -1;
 

@@ -1,0 +1,180 @@
+// Line splitting and number reading for DXF files.
+#include "import/dxf_lines.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace quillane {
+namespace {
+
+// Room for the longest kept line plus a chunk, so a kept line always fits whole.
+constexpr std::size_t kBufferSize = kMaxDXFLine * 4;
+
+// The first CR or LF in [p, end), or null. DXF lines are a few bytes long, so eight bytes are
+// tested at a time for either value (the classic "has a zero byte" test on the bytes XORed with
+// it); the lowest flagged byte is always a true match.
+const char* FindLineEnd(const char* p, const char* end) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+  constexpr std::uint64_t kLf = kOnes * '\n';
+  constexpr std::uint64_t kCr = kOnes * '\r';
+  // The lowest flagged byte is the first one in memory only on little-endian machines.
+  while (std::endian::native == std::endian::little && end - p >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const std::uint64_t lf = word ^ kLf;
+    const std::uint64_t cr = word ^ kCr;
+    const std::uint64_t found = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+    if (found) return p + std::countr_zero(found) / 8;
+    p += 8;
+  }
+  for (; p < end; ++p)
+    if (*p == '\n' || *p == '\r') return p;
+  return nullptr;
+}
+
+}  // namespace
+
+DXFLineSource::DXFLineSource(std::FILE* file) : file_(file), buffer_(kBufferSize) {
+  begin_ = end_ = buffer_.data();
+}
+
+DXFLineSource::DXFLineSource(std::string_view text)
+    : begin_(text.data()), end_(text.data() + text.size()), eof_(true), base_(text.data()) {}
+
+bool DXFLineSource::Fill() {
+  if (eof_ || failed_) return false;
+  // Keep the unfinished line, move it to the front, read behind it.
+  const std::size_t kept = static_cast<std::size_t>(end_ - begin_);
+  consumedBefore_ += static_cast<std::uint64_t>(begin_ - buffer_.data());
+  if (kept > 0 && begin_ != buffer_.data()) std::memmove(buffer_.data(), begin_, kept);
+  begin_ = buffer_.data();
+  end_ = begin_ + kept;
+  const std::size_t room = buffer_.size() - kept;
+  const std::size_t got = std::fread(buffer_.data() + kept, 1, room, file_);
+  end_ += got;
+  if (got < room) {
+    if (std::ferror(file_)) failed_ = true;
+    eof_ = true;
+  }
+  return got > 0;
+}
+
+std::uint64_t DXFLineSource::Position() const {
+  if (!file_) return static_cast<std::uint64_t>(begin_ - base_);
+  return consumedBefore_ + static_cast<std::uint64_t>(begin_ - buffer_.data());
+}
+
+bool DXFLineSource::Next(std::string_view& line) {
+  for (;;) {
+    if (pendingLf_ && begin_ < end_) {
+      // The CR that ended the last line sat at a chunk's end; its LF belongs to it.
+      pendingLf_ = false;
+      if (*begin_ == '\n') ++begin_;
+      continue;
+    }
+    const std::size_t size = static_cast<std::size_t>(end_ - begin_);
+    const char* lineEnd = FindLineEnd(begin_, end_);
+    if (lineEnd) {
+      const char* start = begin_;
+      begin_ = lineEnd + 1;
+      if (*lineEnd == '\r') {
+        if (begin_ < end_) {
+          if (*begin_ == '\n') ++begin_;
+        } else {
+          pendingLf_ = true;
+        }
+      }
+      if (skipping_) {
+        skipping_ = false;
+        continue;
+      }
+      line = std::string_view(start, std::min<std::size_t>(lineEnd - start, kMaxDXFLine));
+      return true;
+    }
+    if (file_ && !eof_) {
+      if (skipping_) {
+        begin_ = end_;
+      } else if (size >= kMaxDXFLine) {
+        // Hand out the kept part now and drop the rest of this line as it comes.
+        line = std::string_view(begin_, kMaxDXFLine);
+        skipping_ = true;
+        // The caller reads the line before the next call; the buffer is only moved then.
+        begin_ = end_;
+        return true;
+      }
+      Fill();
+      continue;
+    }
+    // The end of the input: a last line without a line end.
+    if (begin_ == end_) return false;
+    const char* start = begin_;
+    begin_ = end_;
+    if (skipping_) {
+      skipping_ = false;
+      return false;
+    }
+    line = std::string_view(start, std::min<std::size_t>(end_ - start, kMaxDXFLine));
+    return true;
+  }
+}
+
+std::string_view TrimDXF(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
+  std::size_t last = text.size();
+  while (last > first && (text[last - 1] == ' ' || text[last - 1] == '\t')) --last;
+  return text.substr(first, last - first);
+}
+
+double ParseDXFNumber(std::string_view text, bool& ok) {
+  text = TrimDXF(text);
+  ok = false;
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == '+') ++at;
+  const std::size_t digits = at < text.size() && text[at] == '-' ? at + 1 : at;
+  // Only a digit or a point may start the number: from_chars would also take "inf" and "nan".
+  if (digits >= text.size()) return 0.0;
+  const char first = text[digits];
+  const bool pointThenDigit = first == '.' && digits + 1 < text.size() && text[digits + 1] >= '0' &&
+                              text[digits + 1] <= '9';
+  if (!(first >= '0' && first <= '9') && !pointThenDigit) return 0.0;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return 0.0;
+  (void)end;
+  ok = true;
+  return value;
+}
+
+int ParseDXFCode(std::string_view text, bool& ok) {
+  // Nearly every code line is a few digits after spaces: read those directly.
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size() && text.size() - at <= 6) {
+    int code = 0;
+    std::size_t digit = at;
+    while (digit < text.size() && text[digit] >= '0' && text[digit] <= '9')
+      code = code * 10 + (text[digit++] - '0');
+    if (digit == text.size() && digit > at) {
+      ok = true;
+      return code;
+    }
+  }
+  text = TrimDXF(text);
+  int code = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), code);
+  if (error == std::errc() && end == text.data() + text.size()) {
+    ok = true;
+    return code;
+  }
+  const double value = ParseDXFNumber(text, ok);
+  if (!ok) return 0;
+  const double rounded = std::round(value);
+  if (rounded < -1'000'000.0 || rounded > 1'000'000.0) return -1;
+  return static_cast<int>(rounded);
+}
+
+}  // namespace quillane

@@ -1,0 +1,75 @@
+// The DXF reader: ASCII drawings into lines and arcs, block inserts expanded, layer by layer in the
+// order the layers first appear. No Qt; the editor runs it on a worker thread and polls it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/entity.h"
+
+namespace quillane {
+
+// A layer of the ENTITIES section: its name upper-cased ("0" as "DEFAULT") and where its entities
+// sit in the result, [first, last) as 0-based indexes.
+struct DXFLayer {
+  std::string name;
+  bool shown = true;
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
+// Bounds that keep a hostile drawing from taking all memory: blocks that insert blocks that
+// insert blocks grow exponentially with the depth. Ten million entities are 720 MB, and the
+// editor keeps more than one copy of its lists; a real drawing of a few hundred megabytes makes a
+// few million.
+struct DXFLimits {
+  std::size_t maxEntities = 10'000'000;
+  int maxBlockDepth = 16;
+};
+
+enum class DXFReadStatus {
+  kOk,
+  kCancelled,   // the control's cancel flag was raised; nothing of the drawing is returned
+  kBinary,      // IsBinaryDXF
+  kWideText,    // UTF-16 text, which no ASCII DXF is
+  kMissing,     // no such file
+  kUnreadable,  // could not be opened or read; `error` says why
+};
+
+// Shared between the reading thread and the one that shows its progress.
+struct DXFReadControl {
+  std::atomic<std::uint64_t> position{0};  // bytes read so far
+  std::atomic<bool> placingLayers{false};  // reading done, the layers are being put together
+  std::atomic<bool> cancel{false};
+};
+
+struct DXFReadResult {
+  DXFReadStatus status = DXFReadStatus::kOk;
+  std::string error;  // the system's description for kMissing and kUnreadable
+  EntityList entities;
+  std::vector<DXFLayer> layers;
+  // Bounds reached and entities left out, in words for the user.
+  std::vector<std::string> warnings;
+  // Values that should have been numbers and were not (each read as 0).
+  std::uint64_t badNumbers = 0;
+};
+
+// True when the first line says "binary" in any mix of case. An empty path or an unreadable
+// file gives false: the read that follows reports those.
+bool IsBinaryDXF(const std::string& path);
+
+// Reads the whole drawing in one pass. `control` may be null.
+DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control = nullptr,
+                          const DXFLimits& limits = {});
+
+// Why a drawing could not be loaded, in the user's words; empty for kOk and kCancelled.
+std::string DXFFailureMessage(const DXFReadResult& result, const std::string& path);
+
+// The same reader over text already in memory.
+DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits = {});
+
+}  // namespace quillane

@@ -1,0 +1,214 @@
+// Damaged and hostile drawings: each must end with a drawing or a clear refusal, never a crash,
+// a hang or memory without bound. Small ones are written here; large ones are generated.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "import/dxf_reader.h"
+#include "import/dxf_test_support.h"
+
+namespace quillane {
+namespace {
+
+using dxf_test::Drawing;
+using dxf_test::Line;
+using dxf_test::Pairs;
+
+bool AllFinite(const EntityList& list) {
+  for (const Entity& e : list)
+    if (!std::isfinite(e.start.x) || !std::isfinite(e.start.y) || !std::isfinite(e.end.x) ||
+        !std::isfinite(e.end.y) || !std::isfinite(e.center.x) || !std::isfinite(e.center.y))
+      return false;
+  return true;
+}
+
+TEST(DXFRefusalTest, BinaryWideMissingAndUnreadableFiles) {
+  dxf_test::TempFolder folder("dxf-refusal");
+  struct Case {
+    const char* name;
+    std::string path;
+    DXFReadStatus status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"binary sentinel", folder.Write("bin.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22)),
+       DXFReadStatus::kBinary, "is a binary DXF file and cannot be loaded by this application"},
+      {"lower case", folder.Write("lower.dxf", "some binary stuff\n  0\nEOF\n"),
+       DXFReadStatus::kBinary, "is a binary DXF file"},
+      {"UTF-16",
+       folder.Write("wide.dxf", std::string("\xff\xfe \0 \0"
+                                            "0\0\r\0\n\0",
+                                            12)),
+       DXFReadStatus::kWideText, "UTF-16"},
+      {"missing", folder.File("none.dxf"), DXFReadStatus::kMissing, "could not be found"},
+      {"a folder", folder.File(""), DXFReadStatus::kUnreadable, "could not be read"},
+  };
+  for (const Case& c : cases) {
+    const DXFReadResult result = ReadDXFFile(c.path);
+    EXPECT_EQ(result.status, c.status) << c.name;
+    EXPECT_TRUE(result.entities.empty()) << c.name;
+    const std::string message = DXFFailureMessage(result, c.path);
+    EXPECT_NE(message.find(c.message), std::string::npos) << c.name << ": " << message;
+    EXPECT_NE(message.find("\"" + c.path + "\""), std::string::npos) << c.name;
+  }
+  EXPECT_TRUE(IsBinaryDXF(cases[1].path));
+  EXPECT_FALSE(IsBinaryDXF(""));
+  EXPECT_FALSE(IsBinaryDXF(folder.File("none.dxf")));
+}
+
+// Every prefix of a drawing, cut anywhere, still reads; what was complete before the cut is there.
+TEST(DXFDamageFileTest, TruncatedAnywhere) {
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B"}) +
+                             Line("0", "0", "0", "1", "0") + Pairs({"0", "ENDBLK"});
+  const std::string text =
+      Drawing(Line("A", "1", "2", "3", "4") +
+                  Pairs({"0",  "LWPOLYLINE", "8",  "A", "70", "1", "10", "0", "20", "0",
+                         "42", "0.5",        "10", "4", "20", "0", "10", "4", "20", "4"}) +
+                  Pairs({"0",  "SPLINE", "8",  "0", "71", "3", "73", "4", "10", "0", "20", "0",
+                         "10", "1",      "20", "2", "10", "3", "20", "2", "10", "4", "20", "0"}) +
+                  Pairs({"0", "INSERT", "8", "0", "2", "B", "10", "5", "20", "5"}),
+              blocks);
+  const std::size_t whole = ReadDXFText(text).entities.size();
+  EXPECT_EQ(whole, 1u + 3 + 19 + 1);
+  std::size_t previous = 0;
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const DXFReadResult result = ReadDXFText(std::string_view(text).substr(0, cut));
+    ASSERT_EQ(result.status, DXFReadStatus::kOk) << cut;
+    EXPECT_LE(result.entities.size(), whole) << cut;
+    EXPECT_TRUE(AllFinite(result.entities)) << cut;
+    // A cut never takes away the LINE once its last group has been read.
+    if (previous >= 1) {
+      EXPECT_GE(result.entities.size(), 1u) << cut;
+    }
+    previous = result.entities.size();
+  }
+}
+
+TEST(DXFDamageFileTest, OddLinesLongLinesAndGarbage) {
+  dxf_test::TempFolder folder("dxf-damage");
+  const std::string huge(2 * 1024 * 1024 + 17, '7');
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t entities;
+  };
+  const Case cases[] = {
+      // The code line of a pair without its value is dropped.
+      {"odd line count", Drawing(Line("0", "0", "0", "1", "1")) + " 10\n", 1},
+      {"two-megabyte value",
+       Drawing(Line("0", huge, "0", "1", "1") + Line("0", "5", "5", "6", "6")), 2},
+      {"two-megabyte code line", Drawing(Line("0", "0", "0", "1", "1")) + huge + "\n", 1},
+      {"two-megabyte layer name", Drawing(Line(huge, "0", "0", "1", "1")), 1},
+      {"nul bytes", Drawing(Line("0", std::string("1\0", 2), "0", "1", "1")), 1},
+  };
+  for (const Case& c : cases) {
+    const DXFReadResult result = ReadDXFFile(folder.Write("f.dxf", c.text));
+    EXPECT_EQ(result.status, DXFReadStatus::kOk) << c.name;
+    EXPECT_EQ(result.entities.size(), c.entities) << c.name;
+    EXPECT_TRUE(AllFinite(result.entities)) << c.name;
+  }
+  // Random bytes, with and without line ends, read as something or nothing.
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::string noise(200000, '\0');
+    for (char& c : noise)
+      c = static_cast<char>(random() % (round % 2 ? 256 : 16) + (round % 2 ? 0 : 40));
+    if (round % 4 == 0)
+      for (std::size_t i = 0; i < noise.size(); i += 3) noise[i] = "\n\r 0"[random() % 4];
+    const DXFReadResult result = ReadDXFFile(folder.Write("noise.dxf", noise));
+    EXPECT_TRUE(AllFinite(result.entities));
+  }
+}
+
+TEST(DXFDamageFileTest, HugeCoordinatesStayFiniteOrAreLeftOut) {
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "FAR"}) +
+                             Line("0", "-1e308", "0", "1e308", "1e308") + Pairs({"0", "ENDBLK"});
+  const DXFReadResult result = ReadDXFText(
+      Drawing(Line("0", "-1e308", "-1e308", "1e308", "1e308") +
+                  Pairs({"0", "CIRCLE", "8", "0", "10", "1e308", "20", "0", "40", "1e308"}) +
+                  Pairs({"0", "ARC", "8", "0", "10", "0", "20", "0", "40", "1e308", "50", "1e308",
+                         "51", "-1e308"}) +
+                  Pairs({"0", "ELLIPSE", "8", "0", "10", "0", "20", "0", "11", "1e308", "21",
+                         "1e308", "40", "1e308", "41", "1e308", "42", "-1e308"}) +
+                  Pairs({"0", "ELLIPSE", "8", "0", "10", "0", "20", "0", "11", "1", "21", "0", "40",
+                         "1", "41", "1e300", "42", "-1e300"}) +
+                  Pairs({"0", "LWPOLYLINE", "8", "0", "10", "-1e308", "20", "0", "42", "1e308",
+                         "10", "1e308", "20", "0"}) +
+                  Pairs({"0", "INSERT", "8", "0", "2", "FAR", "41", "10", "50", "1e308"}) +
+                  Line("0", "1e999", "0", "1", "1"),
+              blocks));
+  EXPECT_EQ(result.status, DXFReadStatus::kOk);
+  EXPECT_TRUE(AllFinite(result.entities));
+  EXPECT_GE(result.entities.size(), 2u);  // the first line and the out-of-range one
+  EXPECT_LE(result.entities.size(), 1u + 2 + 121 + 2 + 2);  // nothing runs away
+  EXPECT_EQ(result.badNumbers, 1u);                         // 1e999 does not fit a double
+  EXPECT_FALSE(result.warnings.empty());                    // entities left out are reported
+}
+
+TEST(DXFBlockBoundTest, SelfInsertingBlocksStop) {
+  // A block that inserts itself copies what it holds so far; over and over, it stops at the
+  // depth bound with a warning.
+  std::string self = Pairs({"0", "BLOCK", "8", "0", "2", "SELF"}) + Line("0", "0", "0", "1", "0");
+  for (int i = 0; i < 40; ++i) self += Pairs({"0", "INSERT", "8", "0", "2", "SELF", "10", "1"});
+  self += Pairs({"0", "ENDBLK"});
+  const DXFReadResult result =
+      ReadDXFText(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "SELF"}), self));
+  EXPECT_EQ(result.status, DXFReadStatus::kOk);
+  EXPECT_EQ(result.entities.size(), std::size_t{1} << 16);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("16 levels"), std::string::npos);
+}
+
+TEST(DXFBlockBoundTest, ExponentiallyNestedBlocksStopAtTheEntityBound) {
+  // Each level inserts the one before twice: level 40 would hold 2^40 lines. With the depth
+  // bound raised out of the way, the entity bound stops it and keeps what was read.
+  std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "L0"}) + Line("0", "0", "0", "1", "0") +
+                       Pairs({"0", "ENDBLK"});
+  for (int level = 1; level <= 40; ++level) {
+    const std::string name = "L" + std::to_string(level), inner = "L" + std::to_string(level - 1);
+    blocks += Pairs({"0", "BLOCK",  "8", "0", "2", name,  "0",  "INSERT", "8", "0",     "2", inner,
+                     "0", "INSERT", "8", "0", "2", inner, "10", "1",      "0", "ENDBLK"});
+  }
+  DXFLimits limits;
+  limits.maxBlockDepth = 100;
+  const DXFReadResult result = ReadDXFText(
+      Drawing(Line("0", "0", "5", "1", "5") + Pairs({"0", "INSERT", "8", "0", "2", "L40"}), blocks),
+      limits);
+  EXPECT_EQ(result.status, DXFReadStatus::kOk);
+  // The bound was reached inside the blocks, before the drawing's own line was read.
+  EXPECT_TRUE(result.entities.empty());
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("more than 10000000"), std::string::npos);
+}
+
+TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B"}) +
+                             Line("0", "0", "0", "1", "0") + Line("0", "0", "1", "1", "1") +
+                             Pairs({"0", "ENDBLK"});
+  std::string entities;
+  for (int i = 0; i < 10; ++i) entities += Pairs({"0", "INSERT", "8", "0", "2", "B"});
+  DXFLimits limits;
+  limits.maxEntities = 7;
+  const DXFReadResult result = ReadDXFText(Drawing(entities, blocks), limits);
+  EXPECT_EQ(result.entities.size(), 5u);  // 2 in the block, then 5 placed
+  EXPECT_EQ(result.warnings.size(), 1u);
+}
+
+TEST(DXFCurveBoundTest, HundredThousandPointSplineIsReadWhole) {
+  std::string text =
+      Pairs({"0", "SECTION", "2", "ENTITIES", "0", "SPLINE", "8", "0", "71", "3", "73", "100000"});
+  for (int i = 0; i < 100000; ++i)
+    text += Pairs({"10", std::to_string(i), "20", std::to_string(i % 7)});
+  text += Pairs({"0", "ENDSEC", "0", "EOF"});
+  const DXFReadResult result = ReadDXFText(text);
+  ASSERT_EQ(result.entities.size(), 499999u);
+  EXPECT_EQ(result.entities.back().end, (Point{99999, 99999 % 7}));
+  for (const Entity& e : result.entities) {
+    ASSERT_GE(e.end.x, 0.0);
+    ASSERT_LE(e.end.y, 6.0 + 1e-9);
+  }
+}
+
+}  // namespace
+}  // namespace quillane

@@ -1,0 +1,383 @@
+// The DXF reader on small hand-written drawings: each entity type's rules, bulges, blocks and
+// inserts, the order of layers, line ends, and what a damaged file still gives.
+#include "import/dxf_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "geometry/arcs.h"
+#include "geometry/primitives.h"
+#include "import/dxf_shapes.h"
+#include "import/dxf_test_support.h"
+
+namespace quillane {
+namespace {
+
+using dxf_test::Drawing;
+using dxf_test::Line;
+using dxf_test::Pairs;
+
+constexpr double kNear = 1e-9;
+
+std::string Exact(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+void ExpectPoint(Point actual, Point expected, double tolerance = kNear) {
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+DXFReadResult Read(const std::string& text) {
+  DXFReadResult result = ReadDXFText(text);
+  EXPECT_EQ(result.status, DXFReadStatus::kOk);
+  return result;
+}
+
+std::string LwSquare(bool closed, std::string_view lastBulge) {
+  return Pairs({"0",  "LWPOLYLINE", "8",  "0", "90", "4", "70", closed ? "1" : "0",
+                "10", "0",          "20", "0", "10", "1", "20", "0",
+                "10", "1",          "20", "1", "10", "0", "20", "1",
+                "42", lastBulge});
+}
+
+TEST(DXFEntityTest, LineAndPoint) {
+  const DXFReadResult result = Read(Drawing(Line("0", "1", "1", "1", "1") +
+                                            Pairs({"0", "POINT", "8", "0", "10", "2", "20", "3"}) +
+                                            Line("0", "1", "2", "3", "4")));
+  ASSERT_EQ(result.entities.size(), 2u);
+  const Entity& mark = result.entities[0];
+  EXPECT_EQ(mark.kind, EntityKind::kLine);
+  EXPECT_EQ(mark.start, (Point{2, 3}));
+  EXPECT_EQ(mark.end, (Point{2.001, 3}));
+  EXPECT_EQ(result.entities[1], MakeLine({1, 2}, {3, 4}));
+  EXPECT_FALSE(result.entities[1].selected);
+  EXPECT_EQ(result.entities[1].chain, 0);
+}
+
+TEST(DXFEntityTest, CircleAndArcsWithTheirExtrusion) {
+  const DXFReadResult result = Read(Drawing(
+      Pairs({"0", "CIRCLE", "8", "0", "10", "1", "20", "2", "40", "3"}) +
+      Pairs({"0", "ARC", "8", "0", "10", "1", "20", "2", "40", "3", "50", "0", "51", "90"}) +
+      Pairs({"0",   "ARC", "8",   "0", "10",  "1",  "20", "2", "40", "3",
+             "210", "0",   "220", "0", "230", "-1", "50", "0", "51", "90"}) +
+      // An arc without an extrusion group is seen from above, whatever the arc before said.
+      Pairs({"0", "ARC", "8", "0", "10", "1", "20", "2", "40", "3", "50", "0", "51", "90"})));
+  ASSERT_EQ(result.entities.size(), 4u);
+  const Entity& circle = result.entities[0];
+  EXPECT_EQ(circle.kind, EntityKind::kArcCounterClockwise);
+  EXPECT_EQ(circle.start, (Point{4, 2}));
+  EXPECT_EQ(circle.end, (Point{4, 2}));
+  EXPECT_EQ(circle.center, (Point{1, 2}));
+  const Entity& arc = result.entities[1];
+  EXPECT_EQ(arc.kind, EntityKind::kArcCounterClockwise);
+  ExpectPoint(arc.start, {4, 2});
+  ExpectPoint(arc.end, {1, 5});
+  const Entity& mirrored = result.entities[2];
+  EXPECT_EQ(mirrored.kind, EntityKind::kArcClockwise);
+  ExpectPoint(mirrored.start, {-4, 2});
+  ExpectPoint(mirrored.end, {-1, 5});
+  ExpectPoint(mirrored.center, {-1, 2});
+  EXPECT_EQ(result.entities[3], arc);
+}
+
+TEST(DXFPolylineTest, ClosedSquareWithAndWithoutABulge) {
+  const DXFReadResult plain = Read(Drawing(LwSquare(true, "0")));
+  ASSERT_EQ(plain.entities.size(), 4u);
+  for (const Entity& e : plain.entities) EXPECT_EQ(e.kind, EntityKind::kLine);
+  EXPECT_EQ(plain.entities[3].start, (Point{0, 1}));
+  EXPECT_EQ(plain.entities[3].end, (Point{0, 0}));
+
+  const DXFReadResult bulged = Read(Drawing(LwSquare(true, "1")));
+  ASSERT_EQ(bulged.entities.size(), 4u);
+  const Entity& side = bulged.entities[3];
+  EXPECT_EQ(side.kind, EntityKind::kArcCounterClockwise);
+  EXPECT_EQ(side.start, (Point{0, 1}));
+  EXPECT_EQ(side.end, (Point{0, 0}));
+  // A half circle on the right of travel (downwards), outside the square.
+  ExpectPoint(side.center, {0, 0.5});
+  EXPECT_NEAR(ArcSweep(side), 3.14159265358979, 1e-9);
+
+  const DXFReadResult open = Read(Drawing(LwSquare(false, "1")));
+  EXPECT_EQ(open.entities.size(), 3u);
+}
+
+TEST(DXFPolylineTest, NegativeHalfBulgeGivesAClockwiseArcOfRadiusTwoAndAHalf) {
+  const DXFReadResult result =
+      Read(Drawing(Pairs({"0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10", "0", "20", "0",
+                          "42", "-0.5", "10", "4", "20", "0"})));
+  ASSERT_EQ(result.entities.size(), 1u);
+  const Entity& arc = result.entities[0];
+  EXPECT_EQ(arc.kind, EntityKind::kArcClockwise);
+  EXPECT_NEAR(Distance(arc.center, arc.start), 2.5, kNear);
+  ExpectPoint(arc.center, {2, -1.5});  // the arc bulges above the chord, left of travel
+}
+
+TEST(DXFPolylineTest, BulgeOfALastVertexIsNotCarriedIntoTheNextPolyline) {
+  const std::string bulgedLast = Pairs({"0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10",
+                                        "0", "20", "0", "10", "4", "20", "0", "42", "1"});
+  const std::string next = Pairs({"0", "LWPOLYLINE", "8", "0", "90", "2", "70", "0", "10", "0",
+                                  "20", "5", "10", "4", "20", "5"});
+  const std::string oldBulged =
+      Pairs({"0",  "POLYLINE", "8",  "0", "66", "1", "70", "0",      "0", "VERTEX",
+             "8",  "0",        "10", "0", "20", "0", "0",  "VERTEX", "8", "0",
+             "10", "4",        "20", "0", "42", "1", "0",  "SEQEND"});
+  const std::string oldNext = Pairs(
+      {"0", "POLYLINE", "8", "0", "66",     "1", "70", "0",  "0", "VERTEX", "8", "0", "10",
+       "0", "20",       "5", "0", "VERTEX", "8", "0",  "10", "4", "20",     "5", "0", "SEQEND"});
+  for (const std::string& text : {Drawing(bulgedLast + next), Drawing(oldBulged + oldNext)}) {
+    const DXFReadResult result = Read(text);
+    ASSERT_EQ(result.entities.size(), 2u);
+    EXPECT_EQ(result.entities[0], MakeLine({0, 0}, {4, 0}));
+    EXPECT_EQ(result.entities[1], MakeLine({0, 5}, {4, 5}));
+  }
+}
+
+TEST(DXFPolylineTest, ClosedOldStylePolylineClosesWithTheLastBulge) {
+  const DXFReadResult result = Read(Drawing(
+      Pairs({"0", "POLYLINE", "8",      "P",  "66", "1",  "10",     "0",      "20", "0", "70",
+             "1", "0",        "VERTEX", "8",  "P",  "10", "0",      "20",     "0",  "0", "VERTEX",
+             "8", "P",        "10",     "2",  "20", "0",  "0",      "VERTEX", "8",  "P", "10",
+             "2", "20",       "2",      "42", "-1", "0",  "SEQEND", "8",      "P"})));
+  ASSERT_EQ(result.entities.size(), 3u);
+  EXPECT_EQ(result.entities[0], MakeLine({0, 0}, {2, 0}));
+  EXPECT_EQ(result.entities[1], MakeLine({2, 0}, {2, 2}));
+  EXPECT_EQ(result.entities[2].kind, EntityKind::kArcClockwise);
+  EXPECT_EQ(result.entities[2].start, (Point{2, 2}));
+  EXPECT_EQ(result.entities[2].end, (Point{0, 0}));
+  ExpectPoint(result.entities[2].center, {1, 1});
+}
+
+TEST(DXFCurveTest, EllipsesRunThreeDegreesOfParameterPerLine) {
+  const double turn = 2 * 3.14159265358979323846;
+  const auto ellipse = [](double start, double end) {
+    return Drawing(Pairs({"0", "ELLIPSE", "8", "0", "10", "5", "20", "5", "11", "4", "21", "0",
+                          "40", "0.5", "41", Exact(start), "42", Exact(end)}));
+  };
+  const DXFReadResult full = Read(ellipse(0, turn));
+  ASSERT_EQ(full.entities.size(), 120u);
+  ExpectPoint(full.entities.front().start, {9, 5}, 1e-6);
+  ExpectPoint(full.entities.back().end, {9, 5}, 1e-6);
+  ExpectPoint(full.entities[29].end, {5, 7}, 1e-6);  // 90 degrees: the minor axis, b = 2
+
+  const double degree = turn / 360;
+  const DXFReadResult wrapped = Read(ellipse(300 * degree, 60 * degree));
+  ASSERT_EQ(wrapped.entities.size(), 40u);
+  ExpectPoint(wrapped.entities[19].end, {9, 5}, 1e-4);  // through 0 degrees after 20 steps
+  for (std::size_t i = 1; i < wrapped.entities.size(); ++i)
+    EXPECT_EQ(wrapped.entities[i].start, wrapped.entities[i - 1].end);
+}
+
+TEST(DXFCurveTest, SplineOfDegreeThreeAndFourPointsGivesNineteenLines) {
+  const std::string spline = Pairs(
+      {"0",  "SPLINE", "8",  "0", "70", "8", "71", "3", "72", "8", "73", "4", "74", "0", "40", "0",
+       "40", "0",      "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "40", "1", "10", "0",
+       "20", "0",      "10", "1", "20", "2", "10", "3", "20", "2", "10", "4", "20", "0"});
+  const DXFReadResult result = Read(Drawing(spline));
+  ASSERT_EQ(result.entities.size(), 19u);
+  EXPECT_EQ(result.entities.front().start, (Point{0, 0}));
+  EXPECT_EQ(result.entities.back().end, (Point{4, 0}));
+  for (std::size_t i = 1; i < result.entities.size(); ++i)
+    EXPECT_EQ(result.entities[i].start, result.entities[i - 1].end);
+}
+
+TEST(DXFCurveTest, SplineCountsThatDisagreeWithThePointsUseThePointsGiven) {
+  struct Case {
+    const char* name;
+    std::string counts;  // the groups before the points
+    std::size_t points;
+  };
+  const Case cases[] = {
+      {"missing count", Pairs({"71", "3"}), 3},
+      {"negative count", Pairs({"71", "3", "73", "-4"}), 3},
+      {"count above the points", Pairs({"71", "3", "73", "50"}), 3},
+      {"fewer points than the order", Pairs({"71", "4", "73", "2"}), 2},
+  };
+  for (const Case& c : cases) {
+    std::string text = Pairs({"0", "SPLINE", "8", "0"}) + c.counts;
+    for (std::size_t i = 0; i < c.points; ++i)
+      text += Pairs({"10", std::to_string(i), "20", std::to_string(i % 2)});
+    const DXFReadResult result = Read(Drawing(text));
+    ASSERT_EQ(result.entities.size(), 5 * c.points - 1) << c.name;
+    EXPECT_EQ(result.entities.front().start, (Point{0, 0})) << c.name;
+    EXPECT_EQ(result.entities.back().end,
+              (Point{static_cast<double>(c.points - 1), static_cast<double>((c.points - 1) % 2)}))
+        << c.name;
+    for (const Entity& e : result.entities) {
+      EXPECT_GE(e.end.x, -kNear) << c.name;  // never a sample at the origin's other side
+      EXPECT_LE(e.end.x, c.points - 1 + kNear) << c.name;
+    }
+  }
+}
+
+TEST(DXFLayerTest, LayersComeInOrderOfFirstAppearanceWithZeroAsDefault) {
+  const DXFReadResult result =
+      Read(Drawing(Line("a", "0", "0", "1", "0") + Line("0", "0", "1", "1", "1") +
+                   Line("A", "0", "2", "1", "2") + Line("Bee", "0", "3", "1", "3") +
+                   Line("0", "0", "4", "1", "4")));
+  ASSERT_EQ(result.entities.size(), 5u);
+  const double ys[] = {0, 2, 1, 4, 3};
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(result.entities[i].start.y, ys[i]) << i;
+  ASSERT_EQ(result.layers.size(), 3u);
+  EXPECT_EQ(result.layers[0].name, "A");
+  EXPECT_EQ(result.layers[1].name, "DEFAULT");
+  EXPECT_EQ(result.layers[2].name, "BEE");
+  EXPECT_EQ(result.layers[1].first, 2u);
+  EXPECT_EQ(result.layers[1].last, 4u);
+}
+
+// Reading each layer's entities alone and joining the results in layer order gives what the
+// whole drawing gives: each layer keeps its own polylines and its own last point.
+TEST(DXFLayerTest, OnePassEqualsOnePassPerLayer) {
+  // With inserts the layers are joined by copying; without, the list is reordered in place.
+  for (const int kinds : {5, 4}) {
+    std::mt19937 random(5);
+    const char* layers[] = {"L1", "0", "L2"};
+    std::vector<std::pair<int, std::string>> pieces;
+    for (int i = 0; i < 60; ++i) {
+      const int layer = static_cast<int>(random() % 3);
+      const std::string l = layers[layer];
+      const std::string x = std::to_string(random() % 50), y = std::to_string(random() % 50);
+      std::string piece;
+      switch (random() % kinds) {
+        case 0:
+          piece = Line(l, x, y, y, x);
+          break;
+        case 1:
+          piece = Pairs({"0", "ARC", "8", l, "10", x, "20", y, "40", "2", "50", "10", "51", "200"});
+          break;
+        case 2:
+          piece = Pairs({"0",  "LWPOLYLINE", "8",  l, "90", "3", "70", "1", "10", x,   "20", y,
+                         "42", "0.3",        "10", y, "20", x,   "10", "7", "20", "9", "42", "-2"});
+          break;
+        case 3:
+          piece = Pairs({"0",  "POLYLINE", "8",  l,    "70", "1",   "0",      "VERTEX", "8",
+                         l,    "10",       x,    "20", y,    "0",   "VERTEX", "8",      l,
+                         "10", y,          "20", "3",  "42", "0.5", "0",      "VERTEX", "8",
+                         l,    "10",       "1",  "20", x,    "0",   "SEQEND", "8",      l});
+          break;
+        default:
+          piece = Pairs({"0", "INSERT", "8", l, "2", "B", "10", x, "20", y, "41", "2", "50", "30"});
+          break;
+      }
+      pieces.emplace_back(layer, piece);
+    }
+    const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B", "70", "0"}) +
+                               Line("0", "0", "0", "1", "1") + Pairs({"0", "ENDBLK"});
+    std::string all;
+    for (const auto& [layer, piece] : pieces) all += piece;
+    const DXFReadResult whole = Read(Drawing(all, blocks));
+
+    EntityList joined;
+    std::vector<int> order;
+    for (const auto& [layer, piece] : pieces)
+      if (std::find(order.begin(), order.end(), layer) == order.end()) order.push_back(layer);
+    for (int layer : order) {
+      std::string only;
+      for (const auto& [l, piece] : pieces)
+        if (l == layer) only += piece;
+      const DXFReadResult part = Read(Drawing(only, blocks));
+      joined.insert(joined.end(), part.entities.begin(), part.entities.end());
+    }
+    EXPECT_EQ(whole.entities, joined) << kinds;
+    EXPECT_GT(whole.entities.size(), 60u);
+  }
+}
+
+TEST(DXFBlockTest, InsertTurnsScalesAndMovesTheBlock) {
+  const std::string blocks =
+      Pairs({"0", "BLOCK", "8", "0", "2", "Part", "70", "0", "10", "5", "20", "5"}) +
+      Line("0", "1", "0", "2", "0") + Pairs({"0", "ENDBLK", "8", "0"});
+  const std::string insert = Pairs({"0", "INSERT", "8", "0", "2", "PART", "10", "10", "20", "10",
+                                    "41", "2", "42", "7", "50", "90"});
+  const DXFReadResult result = Read(Drawing(insert + Line("0", "0", "0", "0", "1"), blocks));
+  ASSERT_EQ(result.entities.size(), 2u);
+  ExpectPoint(result.entities[0].start, {10, 12});
+  ExpectPoint(result.entities[0].end, {10, 14});
+
+  // Blocks written after the drawing that uses them still expand; an unknown block adds nothing.
+  const std::string late =
+      dxf_test::Section("ENTITIES", insert + Pairs({"0", "INSERT", "8", "0", "2", "NONE"})) +
+      dxf_test::Section("BLOCKS", blocks) + Pairs({"0", "EOF"});
+  const DXFReadResult after = Read(late);
+  ASSERT_EQ(after.entities.size(), 1u);
+  ExpectPoint(after.entities[0].end, {10, 14});
+}
+
+TEST(DXFBlockTest, InsertInsideABlockUsesTheBlocksBeforeIt) {
+  const std::string blocks =
+      Pairs({"0", "BLOCK", "8", "0", "2", "INNER"}) + Line("0", "0", "0", "1", "0") +
+      Pairs({"0", "ENDBLK", "0", "BLOCK", "8",  "0", "2",  "OUTER", "0", "INSERT",
+             "8", "0",      "2", "INNER", "10", "0", "20", "5",     "0", "INSERT",
+             "8", "0",      "2", "INNER", "10", "0", "20", "7",     "0", "ENDBLK"});
+  const DXFReadResult result =
+      Read(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "OUTER", "10", "100", "20", "0"}), blocks));
+  ASSERT_EQ(result.entities.size(), 2u);
+  EXPECT_EQ(result.entities[0], MakeLine({100, 5}, {101, 5}));
+  EXPECT_EQ(result.entities[1], MakeLine({100, 7}, {101, 7}));
+}
+
+// What is still being read when a section or the file ends is finished, not dropped.
+TEST(DXFDamageTest, PendingEntitiesCompleteAtTheEndOfTheSectionOrFile) {
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B"}) +
+                             Line("0", "0", "0", "1", "0") + Pairs({"0", "ENDBLK"});
+  struct Case {
+    const char* name;
+    std::string entities;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {"insert", Pairs({"0", "INSERT", "8", "0", "2", "B", "10", "3", "20", "3"}), 1},
+      {"lightweight polyline",
+       Pairs({"0", "LWPOLYLINE", "8", "0", "70", "1", "10", "0", "20", "0", "10", "1", "20", "0",
+              "10", "1", "20", "1"}),
+       3},
+      {"polyline",
+       Pairs({"0", "POLYLINE", "8",  "0", "70", "1", "0", "VERTEX", "10", "0", "20", "0",
+              "0", "VERTEX",   "10", "1", "20", "0", "0", "VERTEX", "10", "1", "20", "1"}),
+       3},
+  };
+  for (const Case& c : cases) {
+    const std::string head =
+        dxf_test::Section("BLOCKS", blocks) + Pairs({"0", "SECTION", "2", "ENTITIES"}) + c.entities;
+    EXPECT_EQ(Read(head + Pairs({"0", "ENDSEC", "0", "EOF"})).entities.size(), c.expected)
+        << c.name << " at the end of the section";
+    EXPECT_EQ(Read(head).entities.size(), c.expected) << c.name << " at the end of the file";
+  }
+}
+
+TEST(DXFDamageTest, MalformedNumbersReadAsZeroAndAreCounted) {
+  const DXFReadResult result =
+      Read(Drawing(Line("0", "abc", "2", "3x", "") + Line("0", "1e1", "-.5", "+2", "1.5.5")));
+  ASSERT_EQ(result.entities.size(), 2u);
+  EXPECT_EQ(result.entities[0], MakeLine({0, 2}, {3, 0}));
+  EXPECT_EQ(result.entities[1], MakeLine({10, -0.5}, {2, 1.5}));
+  EXPECT_EQ(result.badNumbers, 2u);  // "abc" and the empty value; "3x" reads 3
+}
+
+TEST(DXFLineEndTest, LfCrLfAndCrAloneGiveTheSameDrawing) {
+  const auto drawing = [](std::string_view eol) {
+    return Pairs({"0", "SECTION", "2", "ENTITIES"}, eol) +
+           Pairs({"0", "LINE", "8", "0", "10", "1", "20", "2", "11", "3", "21", "4"}, eol) +
+           Pairs({"0", "CIRCLE", "8", "0", "10", "1", "20", "2", "40", "3"}, eol) +
+           Pairs({"0", "ENDSEC", "0", "EOF"}, eol);
+  };
+  const DXFReadResult lf = Read(drawing("\n"));
+  ASSERT_EQ(lf.entities.size(), 2u);
+  for (std::string_view eol : {"\r\n", "\r"}) EXPECT_EQ(Read(drawing(eol)).entities, lf.entities);
+}
+
+TEST(DXFShapeTest, BulgeBeyondOneTakesTheLongWayRound) {
+  const Entity arc = BulgeSegment({0, 0}, {2, 0}, 2.0);
+  EXPECT_EQ(arc.kind, EntityKind::kArcCounterClockwise);
+  // Bulge 2 sweeps 4 * atan(2), more than half a circle.
+  EXPECT_NEAR(ArcSweep(arc), 4 * std::atan(2.0), 1e-9);
+}
+
+}  // namespace
+}  // namespace quillane
