@@ -72,6 +72,8 @@ std::string WriteSvg(const QString& path, const PrintScene& scene) {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setTitle("Quillane Editor viewport");
+    // At the screen's 96 dots per inch the document is as many pixels as the viewport.
+    svg.setResolution(96);
     QPainter painter;
     if (!painter.begin(&svg)) {
       file.cancelWriting();
