@@ -14,9 +14,9 @@
 #include "cli/gui_support.h"
 #include "display/renderer.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QString>
 #include <QSvgGenerator>
 
@@ -63,11 +63,12 @@ bool EndsWithSvg(const std::string& path) {
 // The viewport's picture as SVG: the same canvas calls as on screen, written as vector lines in
 // the viewport's pixel coordinates. The file is replaced only when the drawing is complete.
 std::string WriteSvg(const QString& path, const PrintScene& scene) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toLocal8Bit().toStdString();
+  QByteArray bytes;
   {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator svg;
-    svg.setOutputDevice(&file);
+    svg.setOutputDevice(&buffer);
     const QSize size(scene.view.PixelWidth(), scene.view.PixelHeight());
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
@@ -75,16 +76,12 @@ std::string WriteSvg(const QString& path, const PrintScene& scene) {
     // At the screen's 96 dots per inch the document is as many pixels as the viewport.
     svg.setResolution(96);
     QPainter painter;
-    if (!painter.begin(&svg)) {
-      file.cancelWriting();
-      return "the SVG drawing could not be started";
-    }
+    if (!painter.begin(&svg)) return "the SVG drawing could not be started";
     QPainterCanvas canvas(painter, scene.view);
     PlotViewport(canvas, scene.view, scene.entities, scene.options);
     painter.end();
   }
-  if (!file.commit()) return file.errorString().toLocal8Bit().toStdString();
-  return {};
+  return WriteFileBytes(path, bytes);
 }
 
 std::string WritePng(const QString& path, const PrintScene& scene, CliContext& context) {

@@ -1,7 +1,10 @@
-// Page painting and file output. Files go through QSaveFile, so a failed or cancelled write
-// leaves an existing file as it was.
+// Page painting and file output. A document is made in memory and handed to the program's one
+// atomic file writer, so a failed save leaves an existing file as it was and a read-only file,
+// a symbolic link or a hard-linked file is treated as every other save treats it.
 #include "shell/page_output.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QMarginsF>
@@ -9,8 +12,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include "model/file_io.h"
 #include "shell/qpainter_canvas.h"
 
 namespace quillane {
@@ -49,38 +52,38 @@ void PaintPage(QPainter& painter, const PrintScene& scene, bool blackAndWhite, P
 
 std::string WritePagePdf(const QString& path, const PrintScene& scene, const QPageLayout& layout,
                          bool blackAndWhite) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Text(file.errorString());
+  QByteArray bytes;
   {
-    QPdfWriter writer(&file);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
     writer.setCreator("Quillane Editor");
     writer.setResolution(kPdfResolution);
     writer.setPageLayout(layout);
     QPainter painter;
-    if (!painter.begin(&writer)) {
-      file.cancelWriting();
-      return "the PDF page could not be started";
-    }
+    if (!painter.begin(&writer)) return "the PDF page could not be started";
     PaintPage(painter, scene, blackAndWhite, PageSurface::kPrinter);
-    if (!painter.end()) {
-      file.cancelWriting();
-      return "the PDF page could not be finished";
-    }
+    if (!painter.end()) return "the PDF page could not be finished";
   }
-  if (!file.commit()) return Text(file.errorString());
-  return {};
+  return WriteFileBytes(path, bytes);
 }
 
 std::string WriteImageFile(const QString& path, const QImage& image, const char* format) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return Text(file.errorString());
-  QImageWriter writer(&file, format);
-  if (!writer.write(image)) {
-    file.cancelWriting();
-    return Text(writer.errorString());
-  }
-  if (!file.commit()) return Text(file.errorString());
-  return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  if (!writer.write(image)) return Text(writer.errorString());
+  return WriteFileBytes(path, bytes);
+}
+
+std::string WriteFileBytes(const QString& path, const QByteArray& bytes) {
+  std::string error;
+  if (WriteFileAtomically(
+          QFile::encodeName(path).toStdString(),
+          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error))
+    return {};
+  return error.empty() ? "the file could not be written" : error;
 }
 
 QPageLayout DefaultPageLayout(QPageLayout::Orientation orientation) {

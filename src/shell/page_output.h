@@ -2,6 +2,7 @@
 // the screen's renderer, and the preview's picture written to an image file.
 #pragma once
 
+#include <QByteArray>
 #include <QPageLayout>
 #include <QString>
 #include <string>
@@ -32,6 +33,10 @@ std::string WritePagePdf(const QString& path, const PrintScene& scene, const QPa
 // Writes an image in the format Qt names ("BMP", "PNG"), replacing the file only when the whole
 // image is written. Empty on success, else why it failed.
 std::string WriteImageFile(const QString& path, const QImage& image, const char* format);
+
+// Replaces the file by `bytes` through the program's atomic writer. Empty on success, else why
+// it failed.
+std::string WriteFileBytes(const QString& path, const QByteArray& bytes);
 
 // The page layout used when no printer says otherwise: A4 with 10 mm margins.
 QPageLayout DefaultPageLayout(QPageLayout::Orientation orientation);

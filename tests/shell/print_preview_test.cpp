@@ -214,11 +214,19 @@ TEST_F(PrintPreviewTest, SaveToFileWritesTheBoxAsBitmapPngOrPdfAndReportsFailure
   const std::string png = Path("preview.png");
   const std::string pdf = Path("preview.pdf");
   const std::string blocked = Path("missing-folder/preview.bmp");
-  fileNames_ = {bmp, png, pdf, blocked};
+  // A read-only picture is refused and keeps its content.
+  const std::string readOnly = Path("kept.bmp");
+  {
+    QFile kept(QString::fromStdString(readOnly));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("old");
+  }
+  QFile::setPermissions(QString::fromStdString(readOnly), QFile::ReadOwner | QFile::ReadUser);
+  fileNames_ = {bmp, png, pdf, blocked, readOnly};
   QSize boxSize;
   WithPreview([&](PrintPreviewDialog* preview) {
     boxSize = preview->PreviewBox()->size();
-    for (int i = 0; i < 4; ++i) Click(preview, "cmdSave");
+    for (int i = 0; i < 5; ++i) Click(preview, "cmdSave");
     Click(preview, "cmdSave");  // cancelled: nothing happens
   });
   QFile bmpFile(QString::fromStdString(bmp));
@@ -227,10 +235,15 @@ TEST_F(PrintPreviewTest, SaveToFileWritesTheBoxAsBitmapPngOrPdfAndReportsFailure
   EXPECT_EQ(QImage(QString::fromStdString(bmp)).size(), boxSize);
   EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), boxSize);
   EXPECT_EQ(PdfInfo(QString::fromStdString(pdf), "Pages"), "1");
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_TRUE(messages_.front().startsWith("Error writing file!"));
-  EXPECT_GT(messages_.front().size(), QString("Error writing file!\r\n\r\n").size());
-  EXPECT_EQ(dialogTitles_.size(), 5u);
+  ASSERT_EQ(messages_.size(), 2u);
+  for (const QString& message : messages_) {
+    EXPECT_TRUE(message.startsWith("Error writing file!")) << message.toStdString();
+    EXPECT_GT(message.size(), QString("Error writing file!\r\n\r\n").size()) << "a reason";
+  }
+  QFile kept(QString::fromStdString(readOnly));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "old");
+  EXPECT_EQ(dialogTitles_.size(), 6u);
 }
 
 }  // namespace
