@@ -33,8 +33,11 @@ void WithModal(const std::function<void()>& open, const std::function<void(T*)>&
   timer.setSingleShot(true);
   QObject::connect(&timer, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-    seen = dialog != nullptr;
-    if (!dialog) return;
+    if (!dialog) {
+      timer.start(10);  // not up yet: look again while `open` runs
+      return;
+    }
+    seen = true;
     drive(dialog);
     if (dialog->isVisible()) dialog->reject();
   });
@@ -89,11 +92,16 @@ class PrintPreviewTest : public MainWindowTest {
     window_->SetPrinterCatalog({[names] { return names; }, [defaultName] { return defaultName; }});
   }
 
-  // Ctrl+P where the user's keys go, then `drive` the preview.
+  // Ctrl+P where the user's keys go, then `drive` the preview. The main window is made active
+  // first, as a user's click would: a closed dialog hands the focus back only through the window
+  // system.
   void WithPreview(const std::function<void(PrintPreviewDialog*)>& drive) {
+    window_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
     WithModal<PrintPreviewDialog>(
-        [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier); },
-        drive);
+        [focus] { QTest::keyClick(focus, Qt::Key_P, Qt::ControlModifier); }, drive);
   }
 
   void WithSetup(PrintPreviewDialog* preview, const std::function<void(PrintSetupDialog*)>& drive) {
@@ -244,6 +252,35 @@ TEST_F(PrintPreviewTest, SaveToFileWritesTheBoxAsBitmapPngOrPdfAndReportsFailure
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), "old");
   EXPECT_EQ(dialogTitles_.size(), 6u);
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST_F(PrintPreviewTest, ThePreviewComesBackWhereItWasAndNeverOffScreen) {
+  QSize resized;
+  WithPreview([&](PrintPreviewDialog* preview) {
+    resized = preview->size() + QSize(120, 90);
+    preview->resize(resized);
+    // The box follows the window: still the page's shape, inside it.
+    const QRect box = preview->PreviewBox()->geometry();
+    EXPECT_TRUE(preview->rect().contains(box));
+    EXPECT_GT(box.height(), 0);
+    QTest::keyClick(preview, Qt::Key_Escape);
+  });
+  WithPreview([&](PrintPreviewDialog* preview) { EXPECT_EQ(preview->size(), resized); });
+
+  // A stored place far off every screen is brought back onto the screen.
+  store_.Write("Startup", "Print Preview Left", "2000000");
+  store_.Write("Startup", "Print Preview Top", "2000000");
+  WithPreview([&](PrintPreviewDialog* preview) {
+    const QRect screen = preview->screen()->availableGeometry();
+    EXPECT_TRUE(screen.intersects(preview->frameGeometry()));
+    EXPECT_TRUE(screen.contains(preview->geometry().center()));
+  });
 }
 
 }  // namespace
