@@ -246,7 +246,6 @@ void PrintPreviewDialog::Setup() {
         ui_.ShowMessage(why.toStdString(), MessageButtons::kOk, MessageIcon::kWarning);
       },
       this);
-  KeepOnScreen(&dialog);
   if (dialog.exec() == QDialog::Accepted) {
     choice_ = dialog.Choice();
     if (!choice_.printerName.isEmpty()) printer_.setPrinterName(choice_.printerName);

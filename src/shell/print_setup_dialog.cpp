@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "display/print_page.h"
+#include "shell/window_placement.h"
 
 namespace quillane {
 
@@ -80,6 +81,11 @@ PrintSetupDialog::PrintSetupDialog(const QStringList& printers, const PrinterCho
   connect(ok, &QPushButton::clicked, this, &PrintSetupDialog::Confirm);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addWidget(buttons);
+}
+
+void PrintSetupDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  KeepOnScreen(this);
 }
 
 void PrintSetupDialog::Confirm() {

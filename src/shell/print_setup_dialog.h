@@ -36,6 +36,9 @@ class PrintSetupDialog : public QDialog {
   // What Ok confirmed; the choice the dialog opened with after Cancel.
   const PrinterChoice& Choice() const { return choice_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Confirm();
 
