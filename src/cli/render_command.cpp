@@ -1,35 +1,33 @@
 // quillane-cli render: one character, or the sample sheet of the set, drawn exactly as its viewport
-// shows it with the default settings, saved as a PNG image.
+// shows it with the default settings, saved as a PNG image or, for OUT ending in ".svg", as an SVG
+// drawing of vector lines.
 //
 // The core headers come before Qt's: Qt defines `slots` as a macro and the character set has a
 // member of that name.
 #if defined(QUILLANE_WITH_SHELL)  // drawing needs the shell's canvas; a core-only build has none
 
 #include <charconv>
-#include <memory>
+#include <functional>
 #include <ostream>
 
 #include "cli/cli_support.h"
+#include "cli/gui_support.h"
 #include "display/renderer.h"
-#include "display/set_sample.h"
-#include "display/view.h"
-#include "geometry/list_queries.h"
-#include "model/settings.h"
 
-#include <QCoreApplication>
-#include <QGuiApplication>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <QSvgGenerator>
 
+#include "shell/page_output.h"
 #include "shell/qpainter_canvas.h"
 
 namespace quillane::cli {
 namespace {
 
-constexpr const char* kUsage = "render IN.chr OUT.png [--char CODE | --sample] [--size WxH]";
-// The character the editor shows first.
-constexpr int kDefaultCode = 65;
+constexpr const char* kUsage =
+    "render IN.chr OUT.png|OUT.svg [--char CODE | --sample] [--size WxH]";
 constexpr int kDefaultWidth = 800;
 constexpr int kDefaultHeight = 600;
 // Large enough for any print, small enough that a typo cannot ask for gigabytes.
@@ -58,17 +56,47 @@ std::optional<ImageSize> ParseSize(std::string_view text) {
   return ImageSize{*w, *h};
 }
 
-// Text and fonts need a GUI application; the command makes an offscreen one when it runs alone.
-// It is never destroyed: Qt does not reliably support a second application object in one
-// process, and the tests run the command many times.
-void EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 3;
-  static char name[] = "quillane-cli";
-  static char platformFlag[] = "-platform";
-  static char platform[] = "offscreen";
-  static char* argv[] = {name, platformFlag, platform, nullptr};
-  new QGuiApplication(argc, argv);
+bool EndsWithSvg(const std::string& path) {
+  return QString::fromStdString(path).endsWith(".svg", Qt::CaseInsensitive);
+}
+
+// The viewport's picture as SVG: the same canvas calls as on screen, written as vector lines in
+// the viewport's pixel coordinates. The file is replaced only when the drawing is complete.
+std::string WriteSvg(const QString& path, const PrintScene& scene) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    const QSize size(scene.view.PixelWidth(), scene.view.PixelHeight());
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle("Quillane Editor viewport");
+    // At the screen's 96 dots per inch the document is as many pixels as the viewport.
+    svg.setResolution(96);
+    QPainter painter;
+    if (!painter.begin(&svg)) return "the SVG drawing could not be started";
+    QPainterCanvas canvas(painter, scene.view);
+    PlotViewport(canvas, scene.view, scene.entities, scene.options);
+    painter.end();
+  }
+  return WriteFileBytes(path, bytes);
+}
+
+std::string WritePng(const QString& path, const PrintScene& scene, CliContext& context) {
+  QImage image(scene.view.PixelWidth(), scene.view.PixelHeight(), QImage::Format_RGB32);
+  if (image.isNull()) {
+    context.err << "quillane-cli: not enough memory for a " << scene.view.PixelWidth() << "x"
+                << scene.view.PixelHeight() << " image\n";
+    return "out of memory";
+  }
+  {
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter, scene.view);
+    PlotViewport(canvas, scene.view, scene.entities, scene.options);
+  }
+  return WriteImageFile(path, image, "PNG");
 }
 
 int RunRender(CliContext& context) {
@@ -77,18 +105,9 @@ int RunRender(CliContext& context) {
     if (name != "--char" && name != "--sample" && name != "--size")
       return UsageError(context, kUsage, "unknown option " + name);
   if (args.positional.size() != 2)
-    return UsageError(context, kUsage, "expected IN.chr and OUT.png");
-  const bool sample = args.Has("--sample");
-  if (sample && args.Has("--char"))
-    return UsageError(context, kUsage, "--char and --sample exclude each other");
-
-  int code = kDefaultCode;
-  if (const auto text = args.Option("--char")) {
-    const auto parsed = ParseInt(*text);
-    if (!parsed || *parsed < 0 || *parsed >= static_cast<int>(kCharacterCount))
-      return UsageError(context, kUsage, "--char takes a character code from 0 to 255");
-    code = *parsed;
-  }
+    return UsageError(context, kUsage, "expected IN.chr and OUT.png or OUT.svg");
+  const std::optional<ViewChoice> choice = ParseViewChoice(context, args, kUsage);
+  if (!choice) return kExitUsage;
   ImageSize size{kDefaultWidth, kDefaultHeight};
   if (const auto text = args.Option("--size")) {
     const auto parsed = ParseSize(*text);
@@ -102,38 +121,14 @@ int RunRender(CliContext& context) {
   const std::optional<CharacterSet> set = LoadSet(context, args.positional[0]);
   if (!set) return kExitFailure;
   EnsureGuiApplication();
+  const PrintScene scene = ViewportScene(*set, *choice, size.width, size.height);
 
-  // The viewport's own steps: its size, the fit its tab makes, then a full redraw.
-  View view;
-  view.SetViewportSize(size.width, size.height);
-  EntityList entities;
-  RenderOptions options;
-  const Settings settings;
-  if (sample) {
-    entities = BuildSetSample(*set, QCoreApplication::applicationDirPath().toStdString());
-    ZoomWindowExtents(view, ListExtents(entities));
-    options = MakeRenderOptions(settings, true, 0.0);
-  } else {
-    const Character& character = (*set)[static_cast<std::size_t>(code)];
-    entities = character.entities;
-    ZoomWindowCharacter(view, ListExtents(entities), character.width);
-    options = MakeRenderOptions(settings, false, character.width);
-  }
-
-  QImage image(size.width, size.height, QImage::Format_RGB32);
-  if (image.isNull()) {
-    context.err << "quillane-cli: not enough memory for a " << size.width << "x" << size.height
-                << " image\n";
-    return kExitFailure;
-  }
-  {
-    QPainter painter(&image);
-    QPainterCanvas canvas(painter, view);
-    PlotViewport(canvas, view, entities, options);
-  }
   const std::string& out = args.positional[1];
-  if (!image.save(QString::fromLocal8Bit(out.data(), static_cast<qsizetype>(out.size())), "PNG")) {
-    context.err << "quillane-cli: could not write image: " << out << "\n";
+  const QString path = QString::fromLocal8Bit(out.data(), static_cast<qsizetype>(out.size()));
+  const std::string error =
+      EndsWithSvg(out) ? WriteSvg(path, scene) : WritePng(path, scene, context);
+  if (!error.empty()) {
+    context.err << "quillane-cli: could not write " << out << ": " << error << "\n";
     return kExitFailure;
   }
   return kExitOk;
@@ -141,7 +136,8 @@ int RunRender(CliContext& context) {
 
 const CliRegistration kRender({"render", kUsage,
                                "draw a character (default 65) or the sample sheet as its viewport "
-                               "shows it, to a PNG image (default 800x600)",
+                               "shows it (default 800x600 pixels), to a PNG image or, for .svg, "
+                               "vector lines",
                                RunRender});
 
 }  // namespace

@@ -34,8 +34,8 @@ class SurfaceMap {
 struct CullWindow {
   double minX, minY, maxX, maxY;
 
-  explicit CullWindow(const View& view) {
-    const double margin = kCullMarginPixels * view.UnitsPerPixel();
+  CullWindow(const View& view, double markerUnitsPerPixel) {
+    const double margin = kCullMarginPixels * std::max(view.UnitsPerPixel(), markerUnitsPerPixel);
     minX = view.Left() - margin;
     maxX = static_cast<double>(view.Left()) + view.Width() + margin;
     minY = view.Top() - margin;
@@ -312,7 +312,7 @@ PlotResult PlotViewport(Canvas& canvas, const View& view, const EntityList& enti
   result.grid = {options.gridX, options.gridY};
   canvas.SetDashStyle(DashStyle::kSolid);
   canvas.SetPenWidth(1);
-  canvas.Clear(options.colors.background);
+  if (options.clearSurface) canvas.Clear(options.colors.background);
   // A viewport with no pixels (minimised, not laid out yet) shows nothing.
   if (view.PixelWidth() <= 0 || view.PixelHeight() <= 0) return result;
 
@@ -322,7 +322,9 @@ PlotResult PlotViewport(Canvas& canvas, const View& view, const EntityList& enti
   }
   DrawFrameLines(canvas, view, options);
 
-  const CullWindow window(view);
+  const double markerUnits =
+      options.markerUnitsPerPixel > 0.0 ? options.markerUnitsPerPixel : view.UnitsPerPixel();
+  const CullWindow window(view, markerUnits);
   const SurfaceMap toSurface(view);
   const ColorSettings& colors = options.colors;
   Point previousEnd = kNoPreviousEnd;
@@ -334,18 +336,21 @@ PlotResult PlotViewport(Canvas& canvas, const View& view, const EntityList& enti
       // The marker goes down first so the entity is drawn over it.
       if (Distance(previousEnd, e.start) > kCoincidence) {
         run.Flush();
-        PlotStartMarker(canvas, view, e, colors.locationMarker);
+        PlotStartMarker(canvas, view, e, colors.locationMarker, markerUnits);
       } else if (options.showAllPoints) {
         run.Flush();
-        PlotStartMarker(canvas, view, e, colors.endPoints);
+        PlotStartMarker(canvas, view, e, colors.endPoints, markerUnits);
       }
     }
     previousEnd = e.end;
     if (!visible) continue;
     ++result.entitiesDrawn;
 
-    const Rgb color = e.selected ? colors.selectedText : e.IsArc() ? colors.arc : colors.text;
-    run.Use(color, e.selected ? kSelectedPenPixels : 1);
+    const bool highlighted = e.selected && !options.plainEntities;
+    const Rgb color = highlighted                           ? colors.selectedText
+                      : e.IsArc() && !options.plainEntities ? colors.arc
+                                                            : colors.text;
+    run.Use(color, highlighted ? kSelectedPenPixels : 1);
     if (!e.IsArc()) {
       run.Add(toSurface(e.start), toSurface(e.end));
       continue;
@@ -354,7 +359,7 @@ PlotResult PlotViewport(Canvas& canvas, const View& view, const EntityList& enti
     if (const auto radius = PlotRadius(arc.radius, kMaxPlotRadius)) {
       ArcChords(view, arc, *radius, 1.0, rotation, [&run](Point a, Point b) { run.Add(a, b); });
     }
-    if (!options.overviewMode && e.selected) {
+    if (!options.overviewMode && highlighted) {
       run.Flush();
       PlotCenterBox(canvas, view, e, color);
     }
@@ -390,7 +395,10 @@ void PlotEllipseArc(Canvas& canvas, const View& view, const ArcRecord& arc, doub
 }
 
 void PlotStartMarker(Canvas& canvas, const View& view, const Entity& entity, Rgb color) {
-  const double u = view.UnitsPerPixel();
+  PlotStartMarker(canvas, view, entity, color, view.UnitsPerPixel());
+}
+
+void PlotStartMarker(Canvas& canvas, const View& view, const Entity& entity, Rgb color, double u) {
   const SurfaceMap toSurface(view);
   const Point p = toSurface(entity.start);
   const double half = kMarkerHalfPixels * u;

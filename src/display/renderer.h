@@ -56,6 +56,14 @@ struct RenderOptions {
   bool overviewMode = false;
   // Width of the active character; 0 draws no width lines.
   double characterWidth = 0.0;
+  // The printed page and its preview: every line and arc in the Text colour with a 1-pixel pen,
+  // no selection highlighting and no centre boxes.
+  bool plainEntities = false;
+  // Drawing units per marker pixel; 0 takes the view's own. The page sizes its markers by the
+  // screen viewport so that they keep their size relative to the drawing.
+  double markerUnitsPerPixel = 0.0;
+  // Paper is its own background: the printer page is not painted over first.
+  bool clearSurface = true;
 };
 
 RenderOptions MakeRenderOptions(const Settings& settings, bool overviewMode, double characterWidth);
@@ -88,6 +96,9 @@ void PlotArc(Canvas& canvas, const View& view, const ArcRecord& arc, Rgb color);
 // The start marker of an entity: a square with a cross at its start and a chevron at its middle
 // pointing the way the stroke is traced. Leaves the pen 1 pixel wide.
 void PlotStartMarker(Canvas& canvas, const View& view, const Entity& entity, Rgb color);
+// The same with its size measured in pixels of `unitsPerPixel` drawing units, not the view's.
+void PlotStartMarker(Canvas& canvas, const View& view, const Entity& entity, Rgb color,
+                     double unitsPerPixel);
 
 // A 4 × 4 pixel box around an arc's centre.
 void PlotCenterBox(Canvas& canvas, const View& view, const Entity& entity, Rgb color);

@@ -9,6 +9,7 @@
 
 #include "editor/editor.h"
 #include "model/settings_folders.h"
+#include "shell/printer_catalog.h"
 
 class QComboBox;
 class QKeyEvent;
@@ -56,6 +57,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
   void SetFileNameHandler(FileNameHandler handler) { fileNameHandler_ = std::move(handler); }
   void SetUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
+  // The installed printers the print preview offers (the system's unless replaced).
+  void SetPrinterCatalog(PrinterCatalog printers) { printers_ = std::move(printers); }
 
   // ---- EditorUi ----
   void SetStatusText(StatusPane pane, const std::string& text) override;
@@ -103,6 +106,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool ViewportEvent(int index, QEvent* event);
   bool CommandLineKey(QKeyEvent* event);
   void ShowPreferences();
+  void ShowPrintPreview();
   void OnTabChanged(int index);
   void ExportShortcuts();
   void ImportShortcuts();
@@ -135,6 +139,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   MessageHandler messageHandler_;
   FileNameHandler fileNameHandler_;
   std::function<bool(const QUrl&)> urlOpener_;
+  PrinterCatalog printers_ = SystemPrinters();
 };
 
 }  // namespace quillane

@@ -75,6 +75,7 @@ void MainWindow::OnTool(const std::string& toolId) {
       {"miImportShortcuts", [this] { ImportShortcuts(); }},
       {"miResetToolbars", [this] { ResetToolbars(); }},
       {"miPreferences", [this] { ShowPreferences(); }},
+      {"miPrint", [this] { ShowPrintPreview(); }},
       {"miQuillaneHelp",
        [this] {
          OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",
