@@ -163,6 +163,7 @@ ToolBands BuiltInToolBands() {
        {"miSaveProject", "&Save Character Set", "Save Character Set", kSep, "Ctrl+S"},
        {"miSaveProjectAs", "Save Character Set &As", "Save Character Set As"},
        {"miTTFontImport", "Convert True Type Font", "Convert Characters from True Type Font", kSep},
+       {"miExportText", "&Export Text...", "Write text set in the font as SVG, DXF or G-code"},
        {"miPrint", "Print", "Print the viewport", kSep, "Ctrl+P"},
        {"miExportShortcuts", "Export Keyboard Shortcuts", "Save the keyboard shortcuts to a file",
         kSep},

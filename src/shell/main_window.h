@@ -107,6 +107,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool CommandLineKey(QKeyEvent* event);
   void ShowPreferences();
   void ShowPrintPreview();
+  void ShowExportText();
   void OnTabChanged(int index);
   void ExportShortcuts();
   void ImportShortcuts();
@@ -134,6 +135,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool progressCancellable_ = false;
   QDialog* picker_ = nullptr;
   QDialog* preferences_ = nullptr;
+  QDialog* exportText_ = nullptr;
   class QTimer* viewRefresh_ = nullptr;
   bool updatingCombo_ = false;
   MessageHandler messageHandler_;

@@ -76,6 +76,7 @@ void MainWindow::OnTool(const std::string& toolId) {
       {"miResetToolbars", [this] { ResetToolbars(); }},
       {"miPreferences", [this] { ShowPreferences(); }},
       {"miPrint", [this] { ShowPrintPreview(); }},
+      {"miExportText", [this] { ShowExportText(); }},
       {"miQuillaneHelp",
        [this] {
          OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "geometry/primitives.h"
+#include "import/dxf_reader.h"
 #include "model/file_io.h"
 #include "output/pen_order.h"
 #include "output/stroke_files.h"
@@ -266,6 +267,31 @@ TEST_F(TextOutputTest, DxfReadsBackInAnIndependentReader) {
     EXPECT_NEAR(Distance(second, clockwise ? e.start : e.end), 0, 10 * kWritten);
   }
   EXPECT_EQ(i, pieces.size());
+}
+
+TEST_F(TextOutputTest, DxfReadsBackInTheProgramsOwnImporter) {
+  const std::vector<Stroke> strokes = LayoutTextStrokes(SmallFont(), "ACO", {}).strokes;
+  const DXFReadResult read = ReadDXFText(WriteStrokesDxf(strokes));
+  ASSERT_EQ(read.status, DXFReadStatus::kOk);
+  EXPECT_EQ(read.badNumbers, 0u);
+  std::vector<Entity> pieces;
+  for (const Stroke& s : strokes) pieces.insert(pieces.end(), s.pieces.begin(), s.pieces.end());
+  ASSERT_EQ(read.entities.size(), pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const Entity& want = pieces[i];
+    const Entity& got = read.entities[i];
+    EXPECT_EQ(got.IsArc(), want.IsArc()) << i;
+    if (!want.IsArc()) {
+      EXPECT_NEAR(Distance(got.start, want.start), 0, 0.001) << i;
+      EXPECT_NEAR(Distance(got.end, want.end), 0, 0.001) << i;
+      continue;
+    }
+    // DXF arcs run counter-clockwise, so a clockwise arc comes back from its other end.
+    const bool clockwise = want.kind == EntityKind::kArcClockwise;
+    EXPECT_NEAR(Distance(got.center, want.center), 0, 0.001) << i;
+    EXPECT_NEAR(Distance(got.start, clockwise ? want.end : want.start), 0, 0.001) << i;
+    EXPECT_NEAR(Distance(got.end, clockwise ? want.start : want.end), 0, 0.001) << i;
+  }
 }
 
 // Replays G-code: the pen state from the configured lines, G0 only with the pen up, G1/G2/G3 only
