@@ -243,22 +243,22 @@ PathRead ReadGlyphPath(std::string_view data, double scale) {
   PathRead read;
   PathScanner scanner(data);
   PathBuilder path(scale);
-  std::optional<char> command;
+  char command = 0;   // none yet, or after Z
   Point lastControl;  // the reflected control point of S and T
   char lastCommand = 0;
   bool damaged = false;
   while (!scanner.AtEnd()) {
     if (const std::optional<char> next = scanner.Command()) {
-      command = next;
-      if (ArgumentCount(*command) < 0) {
+      command = *next;
+      if (ArgumentCount(command) < 0) {
         damaged = true;
         break;
       }
-    } else if (!command || ArgumentCount(*command) == 0 || !scanner.NumberNext()) {
+    } else if (command == 0 || ArgumentCount(command) == 0 || !scanner.NumberNext()) {
       damaged = true;
       break;
     }
-    const char c = *command;
+    const char c = command;
     const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const bool relative = c != upper;
     const Point origin = relative ? path.Current() : Point{};
@@ -276,7 +276,7 @@ PathRead ReadGlyphPath(std::string_view data, double scale) {
     switch (upper) {
       case 'Z':
         path.Close();
-        command.reset();  // numbers after Z need a new command
+        command = 0;  // numbers after Z need a new command
         break;
       case 'M': {
         const auto p = point();
