@@ -118,11 +118,11 @@ class Cxf : public FontFormat {
       if (!current) return;
       ChainByContinuity(current->entities, kJoinGap);
       MergeHalfCircles(current->entities);
-      const std::optional<double> right = RightExtent(current->entities);
-      current->width = right ? *right + header.letterSpacing : header.wordSpacing;
       const double scale = kCharacterHeight / kCapHeight;
       ScaleEntities(current->entities, scale);
-      current->width *= scale;
+      read.skippedRecords += DropOutOfRange(current->entities);
+      const std::optional<double> right = RightExtent(current->entities);
+      current->width = right ? *right + header.letterSpacing * scale : header.wordSpacing * scale;
       current = nullptr;
     };
     for (std::string_view line : SplitLines(bytes)) {
@@ -160,6 +160,7 @@ class Cxf : public FontFormat {
     }
     finish();
     read.fontName = header.name;
+    read.skippedRecords += DropOutOfRange(read.set);
     // Most fonts have no space glyph: text in them advances by the word spacing.
     if (read.set[32].IsEmpty())
       read.set[32].width = header.wordSpacing * kCharacterHeight / kCapHeight;

@@ -171,6 +171,33 @@ void ChainByContinuity(EntityList& entities, double gap) {
   }
 }
 
+namespace {
+bool OutOfRange(double v) {
+  return !(std::fabs(v) <= kMaxFontCoordinate);
+}
+bool OutOfRange(Point p) {
+  return OutOfRange(p.x) || OutOfRange(p.y);
+}
+}  // namespace
+
+std::size_t DropOutOfRange(EntityList& entities) {
+  return std::erase_if(entities, [](const Entity& e) {
+    return OutOfRange(e.start) || OutOfRange(e.end) || (e.IsArc() && OutOfRange(e.center));
+  });
+}
+
+std::size_t DropOutOfRange(CharacterSet& set) {
+  std::size_t dropped = 0;
+  for (Character& c : set.characters) {
+    if (OutOfRange(c.width)) {
+      c.width = 0.0;
+      ++dropped;
+    }
+    dropped += DropOutOfRange(c.entities);
+  }
+  return dropped;
+}
+
 double CommonLetterSpacing(const CharacterSet& set) {
   std::map<long long, int> counts;
   for (const Character& c : set.characters) {

@@ -46,6 +46,13 @@ std::vector<EntityList> Strokes(const EntityList& entities);
 // line), so that the strokes stay whole when written.
 void ChainByContinuity(EntityList& entities, double gap);
 
+// Strokes or widths beyond this many drawing units (or not numbers at all, after scaling an
+// absurd value) are damage: they would overflow the views and the geometry that follows.
+inline constexpr double kMaxFontCoordinate = 1e6;
+// Drops such entities (and, for a set, zeroes such widths); answers how many records that left out.
+std::size_t DropOutOfRange(EntityList& entities);
+std::size_t DropOutOfRange(CharacterSet& set);
+
 // Formats that store no advance widths give each glyph its right extent plus one letter spacing.
 // The spacing written is the one most characters of the set have (in drawing units), so that
 // most widths come back exactly.

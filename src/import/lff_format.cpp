@@ -201,15 +201,16 @@ class Lff : public FontFormat {
       Character character;
       character.entities = resolver.Resolve(unicode);
       MergeHalfCircles(character.entities);
-      const std::optional<double> right = RightExtent(character.entities);
-      character.width = right ? *right + header.letterSpacing : header.wordSpacing;
       ScaleEntities(character.entities, scale);
-      character.width *= scale;
+      read.skippedRecords += DropOutOfRange(character.entities);
+      const std::optional<double> right = RightExtent(character.entities);
+      character.width = right ? *right + header.letterSpacing * scale : header.wordSpacing * scale;
       read.set[static_cast<std::size_t>(*code)] = std::move(character);
       ++read.glyphsRead;
     }
     // Most fonts have no space glyph: text in them advances by the word spacing.
     if (read.set[32].IsEmpty()) read.set[32].width = header.wordSpacing * scale;
+    read.skippedRecords += DropOutOfRange(read.set);
     return read;
   }
 

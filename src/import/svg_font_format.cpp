@@ -215,6 +215,7 @@ class SvgFont : public FontFormat {
       read.ok = false;
       read.error = "The SVG file holds no font.";
     }
+    read.skippedRecords += DropOutOfRange(read.set);
     return read;
   }
 

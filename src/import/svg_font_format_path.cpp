@@ -174,17 +174,19 @@ void PathBuilder::ArcTo(double rx, double ry, double rotationDegrees, bool large
   const double hy = (from.y - to.y) / 2.0;
   const double x1 = cosPhi * hx + sinPhi * hy;
   const double y1 = -sinPhi * hx + cosPhi * hy;
-  const double lambda = (x1 * x1) / (rx * rx) + (y1 * y1) / (ry * ry);
+  const double lambda = (x1 / rx) * (x1 / rx) + (y1 / ry) * (y1 / ry);
   if (lambda > 1.0) {
     rx *= std::sqrt(lambda);
     ry *= std::sqrt(lambda);
   }
-  const double numerator = rx * rx * ry * ry - rx * rx * y1 * y1 - ry * ry * x1 * x1;
-  const double denominator = rx * rx * y1 * y1 + ry * ry * x1 * x1;
-  double coefficient = std::sqrt(std::max(0.0, numerator / denominator));
+  // In units of the radii, so that huge radii do not overflow the squares.
+  const double u = x1 / rx;
+  const double v = y1 / ry;
+  const double unitLambda = u * u + v * v;
+  double coefficient = std::sqrt(std::max(0.0, (1.0 - unitLambda) / unitLambda));
   if (large == sweep) coefficient = -coefficient;
-  const double cx1 = coefficient * rx * y1 / ry;
-  const double cy1 = -coefficient * ry * x1 / rx;
+  const double cx1 = coefficient * rx * v;
+  const double cy1 = -coefficient * ry * u;
   const Point center{cosPhi * cx1 - sinPhi * cy1 + (from.x + to.x) / 2.0,
                      sinPhi * cx1 + cosPhi * cy1 + (from.y + to.y) / 2.0};
   if (std::fabs(rx - ry) <= kCircularSlack * std::max(rx, ry)) {

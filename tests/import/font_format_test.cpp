@@ -278,6 +278,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "<svg><font><glyph unicode='fi' d='M 0 0 L 1 1'/><glyph d='M 0 0 L 1 1'/>"
                    "<glyph unicode='&#x42;' d='M0,0L1,1'/></font></svg>",
                    0, 2, 'B', 1},
+        DamageCase{"LffAbsurdNumbers", &LffFormat(),
+                   "# WordSpacing: 1e308\n[0041] A\n0,0;1e300,1\n0,0;1,1\n0,0;1,1,A1e300\n", 3, 0,
+                   'A', 1},
+        DamageCase{"CxfAbsurdNumbers", &CxfFormat(),
+                   "[A] 2\nL 0,0,1e308,1\nA 1e-300,0,1e300,0,90\nL 0,0,1,1\n", 2, 0, 'A', 1},
+        DamageCase{"SvgAbsurdNumbers", &SvgFontFormat(),
+                   "<svg><font horiz-adv-x='1e309'><glyph unicode='A' "
+                   "d='M 0 0 L 1e300 0 M 0 0 A 1e300 1e300 0 0 1 1 1 M 0 0 L 5 5'/></font></svg>",
+                   2, 0, 'A', 1},
         DamageCase{"JhfBadVertexAndShortRecord", &JhfFormat(),
                    "12345  3JZRFR\x01\n12345 10JZRF\n12345  2JZRF\n", 2, 0, 34, 0}),
     [](const auto& info) { return std::string(info.param.name); });
