@@ -17,6 +17,7 @@
 #include "import/font_format_codes.h"
 #include "import/font_format_support.h"
 #include "import/svg_font_format_path.h"
+#include "model/file_io.h"
 
 namespace quillane {
 namespace {
@@ -104,6 +105,24 @@ TEST(RealFonts, HersheySimplexCapitalsHaveTheirStrokes) {
   EXPECT_DOUBLE_EQ(h.min.y, 0.0);
   EXPECT_DOUBLE_EQ(h.max.y, 21.0);
   EXPECT_DOUBLE_EQ(h.min.x, read.set['H'].width - h.max.x);  // centred between its bounds
+}
+
+// The original Hershey distribution wraps records at 72 columns; the vertex count joins them.
+TEST(RealFonts, HersheyRecordsWrappedAt72ColumnsReadAsOne) {
+  const std::string bytes = ReadWholeFile("/usr/share/hershey-fonts/futural.jhf").value_or("");
+  ASSERT_FALSE(bytes.empty());
+  std::string wrapped;
+  for (std::string_view line : SplitLines(bytes)) {
+    for (; line.size() > 72; line.remove_prefix(72))
+      wrapped += std::string(line.substr(0, 72)) + "\n";
+    wrapped += std::string(line) + "\n";
+  }
+  ASSERT_GT(SplitLines(wrapped).size(), SplitLines(bytes).size());  // some records wrapped
+  const FontRead plain = JhfFormat().Read(bytes);
+  const FontRead read = JhfFormat().Read(wrapped);
+  EXPECT_EQ(read.skippedRecords, 0u);
+  EXPECT_EQ(read.glyphsRead, 96u);
+  EXPECT_EQ(read.set, plain.set);
 }
 
 TEST(RealFonts, LffCapitalsScaleToTheBoxAndKeepTheirArcs) {
