@@ -117,6 +117,11 @@ class Editor {
   void LoadDXFFile(const std::string& path);
   void AddRecentFile(const std::string& path);
   void RemoveRecentFile(const std::string& path);
+  // Fonts of other programs: an import replaces the set as Open does and leaves it untitled; an
+  // export writes the set and changes nothing else.
+  void ImportFont();
+  void ImportFontFile(const std::string& path);
+  void ExportFont();
 
   // ---- Status panes and the width box ----
   void ShowSnapStates();

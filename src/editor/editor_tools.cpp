@@ -27,6 +27,8 @@ const std::map<std::string, Editor::Action, std::less<>>& Editor::ToolActions() 
     both({"miSaveProject", "tlFileSave"}, [](Editor& e) { e.Save(); });
     both({"miSaveProjectAs", "tlFileSaveAs"}, [](Editor& e) { e.SaveAs(); });
     both({"miTTFontImport"}, [](Editor& e) { e.ImportTrueTypeFont(); });
+    both({"miImportFont"}, [](Editor& e) { e.ImportFont(); });
+    both({"miExportFont"}, [](Editor& e) { e.ExportFont(); });
     both({"miEditUndo", "tlEditUndo"}, [](Editor& e) { e.Undo(); });
     both({"miEditRedo", "tlEditRedo"}, [](Editor& e) { e.Redo(); });
     both({"miEditCut", "tlEditCut"}, [](Editor& e) { e.Cut(); });
