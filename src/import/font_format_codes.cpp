@@ -1,29 +1,23 @@
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F.
+// The code page's own table lives with the model; the font formats add the reverse lookup and
+// give the five unassigned bytes the C1 controls of the same value, as Latin-1 would.
 #include "import/font_format_codes.h"
 
-#include <array>
+#include "model/windows1252.h"
 
 namespace quillane {
-namespace {
-
-constexpr std::array<char32_t, 32> kHighCodes = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-}  // namespace
 
 std::optional<int> CodeForUnicode(char32_t codePoint) {
   if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
     return static_cast<int>(codePoint);
-  for (std::size_t i = 0; i < kHighCodes.size(); ++i)
-    if (kHighCodes[i] == codePoint) return static_cast<int>(0x80 + i);
+  for (int code = 0x80; code < 0xA0; ++code)
+    if (UnicodeForCode(code) == codePoint) return code;
   return std::nullopt;
 }
 
 char32_t UnicodeForCode(int code) {
-  if (code >= 0x80 && code < 0xA0) return kHighCodes[static_cast<std::size_t>(code - 0x80)];
-  return static_cast<char32_t>(code & 0xFF);
+  const auto byte = static_cast<unsigned char>(code & 0xFF);
+  const char32_t u = Windows1252ToUnicode(byte);
+  return u != 0 || byte == 0 ? u : static_cast<char32_t>(byte);
 }
 
 bool IsControlCode(int code) {
