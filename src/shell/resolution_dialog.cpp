@@ -53,9 +53,11 @@ void OutlinePreview::SetEntities(EntityList entities) {
 void OutlinePreview::paintEvent(QPaintEvent*) {
   if (entities_.empty()) return;
   const QRectF box = Extents(entities_);
-  const double span = std::max({box.width(), box.height(), 1e-9});
-  const double room = std::min(width(), height()) - 2.0 * kPreviewMargin;
-  const double scale = std::max(room, 1.0) / span;
+  // As large as fits both ways.
+  const double roomX = std::max(width() - 2.0 * kPreviewMargin, 1.0);
+  const double roomY = std::max(height() - 2.0 * kPreviewMargin, 1.0);
+  const double scale =
+      std::min(roomX / std::max(box.width(), 1e-9), roomY / std::max(box.height(), 1e-9));
   // Centred, y up as in the drawing.
   const double offsetX = width() / 2.0 - scale * box.center().x();
   const double offsetY = height() / 2.0 + scale * box.center().y();
