@@ -159,6 +159,9 @@ class Editor {
   using Action = std::function<void(Editor&)>;
   static const std::map<std::string, Action, std::less<>>& ToolActions();
 
+  // A set read from a file takes the place of the current one: character 65, the views, a fresh
+  // history. File name, title and changed flag are the caller's.
+  void ReplaceSet(CharacterSet set);
   bool WriteTo(const std::string& path, bool reportFailure);
   void AfterWrite(const std::string& path);
   void ShowRecentFiles();

@@ -99,7 +99,16 @@ void Editor::OpenCharacterFile(const std::string& path) {
               " more characters could not be read completely)";
     ui_.ShowMessage(text, MessageButtons::kOk, MessageIcon::kWarning);
   }
-  set_ = std::move(build.set);
+  ReplaceSet(std::move(build.set));
+  currentFile_ = path;
+  ui_.SetTitle(Title());
+  AddRecentFile(path);
+  ClearEditFlag();
+}
+
+void Editor::ReplaceSet(CharacterSet set) {
+  EndRunningCommand();
+  set_ = std::move(set);
   currentCharacter_ = kStartCharacter;
   if (activeTab_ == Tab::kCharacterEditor) LoadActive(currentCharacter_);
   ui_.ShowCurrentCharacter(currentCharacter_);
@@ -108,10 +117,6 @@ void Editor::OpenCharacterFile(const std::string& path) {
   ZoomExtents();
   ui_.RequestRedraw();
   ResetHistory();
-  currentFile_ = path;
-  ui_.SetTitle(Title());
-  AddRecentFile(path);
-  ClearEditFlag();
 }
 
 bool Editor::WriteTo(const std::string& path, bool reportFailure) {

@@ -42,16 +42,7 @@ void Editor::ImportFontFile(const std::string& path) {
     ui_.ShowMessage(kImportFailed + read.error, MessageButtons::kOk, MessageIcon::kWarning);
     return;
   }
-  EndRunningCommand();
-  set_ = std::move(read.set);
-  currentCharacter_ = kStartCharacter;
-  if (activeTab_ == Tab::kCharacterEditor) LoadActive(currentCharacter_);
-  ui_.ShowCurrentCharacter(currentCharacter_);
-  ShowWidth();
-  if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
-  ZoomExtents();
-  ui_.RequestRedraw();
-  ResetHistory();
+  ReplaceSet(std::move(read.set));
   // The set is not the file it came from: Save must ask for a ".chr" name, and the prompt on
   // closing must guard the imported work.
   currentFile_.clear();

@@ -23,23 +23,6 @@ constexpr double kJoinGap = 1e-4;
 // Two angles this close (degrees) are one: a sweep of 0 or 360 is a full circle.
 constexpr double kAngleSlack = 1e-9;
 
-struct Header {
-  std::string name;
-  double letterSpacing = 3.0;
-  double wordSpacing = 6.75;
-};
-
-void ReadHeaderLine(std::string_view line, Header& header) {
-  line = TrimSpaces(line.substr(1));
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return;
-  const std::string_view key = TrimSpaces(line.substr(0, colon));
-  const std::string_view value = TrimSpaces(line.substr(colon + 1));
-  if (key == "Name") header.name = std::string(value);
-  if (key == "LetterSpacing") header.letterSpacing = ParseDecimal(value).value_or(3.0);
-  if (key == "WordSpacing") header.wordSpacing = ParseDecimal(value).value_or(6.75);
-}
-
 // The character a "[c]" header names: one UTF-8 sequence, else one byte read as Latin-1.
 std::optional<char32_t> HeaderCharacter(std::string_view line) {
   if (line.size() < 3 || line[0] != '[') return std::nullopt;
@@ -111,7 +94,7 @@ class Cxf : public FontFormat {
   FontRead Read(std::string_view bytes) const override {
     FontRead read;
     read.ok = true;
-    Header header;
+    FontHeader header;
     Character* current = nullptr;
     bool inGlyph = false;  // after a header, also one whose glyph is skipped
     const auto finish = [&] {
@@ -129,7 +112,7 @@ class Cxf : public FontFormat {
       line = TrimSpaces(line);
       if (line.empty()) continue;
       if (line.starts_with('#')) {
-        ReadHeaderLine(line, header);
+        ReadFontHeaderLine(line, header);
         continue;
       }
       if (line.starts_with('[')) {

@@ -74,6 +74,18 @@ std::string FormatDecimal(double value, int decimals) {
   return text;
 }
 
+void ReadFontHeaderLine(std::string_view line, FontHeader& header) {
+  line = TrimSpaces(line.substr(1));
+  const std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return;
+  const std::string_view key = TrimSpaces(line.substr(0, colon));
+  const std::string_view value = TrimSpaces(line.substr(colon + 1));
+  if (key == "Name") header.name = std::string(value);
+  // Comments are free text: a spacing that is not a number keeps its default.
+  if (key == "LetterSpacing") header.letterSpacing = ParseDecimal(value).value_or(3.0);
+  if (key == "WordSpacing") header.wordSpacing = ParseDecimal(value).value_or(6.75);
+}
+
 Entity ArcFromBulge(Point a, Point b, double bulge) {
   const double dx = b.x - a.x;
   const double dy = b.y - a.y;

@@ -24,6 +24,15 @@ std::optional<double> ParseDecimal(std::string_view text);
 void AppendDecimal(std::string& out, double value, int decimals);
 std::string FormatDecimal(double value, int decimals);
 
+// The header comments the CXF and LFF text formats share ("# Name: ...", "# LetterSpacing: 3").
+struct FontHeader {
+  std::string name;
+  double letterSpacing = 3.0;
+  double wordSpacing = 6.75;
+};
+// Reads one "#" line into the header; other keys are ignored.
+void ReadFontHeaderLine(std::string_view line, FontHeader& header);
+
 // The arc from a to b whose bulge is the tangent of a quarter of its sweep, positive counter-
 // clockwise; a bulge of zero is a line.
 Entity ArcFromBulge(Point a, Point b, double bulge);

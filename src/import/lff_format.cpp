@@ -35,24 +35,6 @@ std::optional<char32_t> ParseHex(std::string_view text) {
   return static_cast<char32_t>(value);
 }
 
-struct Header {
-  std::string name;
-  double letterSpacing = 3.0;
-  double wordSpacing = 6.75;
-};
-
-void ReadHeaderLine(std::string_view line, Header& header) {
-  line = TrimSpaces(line.substr(1));
-  const std::size_t colon = line.find(':');
-  if (colon == std::string_view::npos) return;
-  const std::string_view key = TrimSpaces(line.substr(0, colon));
-  const std::string_view value = TrimSpaces(line.substr(colon + 1));
-  if (key == "Name") header.name = std::string(value);
-  // Comments are free text: a spacing that is not a number keeps its default.
-  if (key == "LetterSpacing") header.letterSpacing = ParseDecimal(value).value_or(3.0);
-  if (key == "WordSpacing") header.wordSpacing = ParseDecimal(value).value_or(6.75);
-}
-
 // One polyline line; nothing when a vertex is not "x,y" or "x,y,A<bulge>".
 std::optional<EntityList> ReadPolyline(std::string_view line, std::int32_t chain) {
   EntityList entities;
@@ -162,7 +144,7 @@ class Lff : public FontFormat {
   FontRead Read(std::string_view bytes) const override {
     FontRead read;
     read.ok = true;
-    Header header;
+    FontHeader header;
     std::map<char32_t, std::vector<std::string_view>> glyphs;
     // A glyph's lines run from its header to the next empty line. Lines outside any glyph are
     // passed over as the format's own reader does: fonts in circulation hold such orphan blocks.
@@ -172,7 +154,7 @@ class Lff : public FontFormat {
       if (line.empty()) {
         current = nullptr;
       } else if (line.starts_with('#')) {
-        ReadHeaderLine(line, header);
+        ReadFontHeaderLine(line, header);
       } else if (line.starts_with('[')) {
         const std::size_t close = line.find(']', 1);
         const std::optional<char32_t> code =

@@ -1,26 +1,24 @@
-// Windows-1252 differs from Latin-1 only in 0x80 to 0x9F; five of those codes are unassigned and
-// are shown as the control characters Latin-1 would give.
+// The model's Windows-1252 table for display; the five unassigned codes are shown as the control
+// characters Latin-1 would give.
 #include "shell/text_encoding.h"
 
-#include <array>
+#include "model/windows1252.h"
 
 namespace quillane {
 namespace {
 
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+char16_t ShownCharacter(unsigned char code) {
+  const char32_t u = Windows1252ToUnicode(code);
+  // Every assigned code of the page lies in the basic plane.
+  return u != 0 || code == 0 ? static_cast<char16_t>(u) : static_cast<char16_t>(code);
+}
 
 }  // namespace
 
 QString FromWindows1252(std::string_view bytes) {
   QString text;
   text.reserve(static_cast<qsizetype>(bytes.size()));
-  for (char byte : bytes) {
-    const auto code = static_cast<unsigned char>(byte);
-    text.append(QChar(code >= 0x80 && code < 0xA0 ? kHighControls[code - 0x80] : char16_t(code)));
-  }
+  for (char byte : bytes) text.append(QChar(ShownCharacter(static_cast<unsigned char>(byte))));
   return text;
 }
 
@@ -34,8 +32,8 @@ std::string ToWindows1252(const QString& text) {
       continue;
     }
     char out = '?';
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-      if (kHighControls[i] == u) out = static_cast<char>(0x80 + i);
+    for (int code = 0x80; code < 0xA0; ++code)
+      if (ShownCharacter(static_cast<unsigned char>(code)) == u) out = static_cast<char>(code);
     bytes.push_back(out);
   }
   return bytes;
