@@ -1,0 +1,495 @@
+// From the medial axis graph to strokes a hand would draw.
+#include "processing/centre_line_graph.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+namespace quillane {
+
+int AxisGraph::AddNode(Point position, double clearance) {
+  nodes.push_back({position, clearance, {}});
+  return static_cast<int>(nodes.size()) - 1;
+}
+
+void AxisGraph::AddEdge(AxisEdge edge) {
+  const int id = static_cast<int>(edges.size());
+  nodes[edge.a].edges.push_back(id);
+  nodes[edge.b].edges.push_back(id);
+  edges.push_back(std::move(edge));
+}
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kPi = 3.14159265358979323846;
+
+double Length(const std::vector<Point>& points) {
+  double total = 0.0;
+  for (std::size_t i = 1; i < points.size(); ++i) total += Distance(points[i - 1], points[i]);
+  return total;
+}
+
+void Reverse(AxisEdge& edge) {
+  std::swap(edge.a, edge.b);
+  std::reverse(edge.points.begin(), edge.points.end());
+  std::reverse(edge.clearance.begin(), edge.clearance.end());
+}
+
+// The graph operations the stroke finding needs, keeping the node lists true.
+class AxisEditor {
+ public:
+  explicit AxisEditor(AxisGraph& graph) : g_(graph) {}
+
+  int Degree(int node) const { return static_cast<int>(g_.nodes[node].edges.size()); }
+
+  void Remove(int e) {
+    AxisEdge& edge = g_.edges[e];
+    edge.alive = false;
+    for (int node : {edge.a, edge.b}) {
+      auto& list = g_.nodes[node].edges;
+      const auto it = std::find(list.begin(), list.end(), e);
+      if (it != list.end()) list.erase(it);
+    }
+  }
+
+  // A node that only passes the axis on joins its two edges into one.
+  void MergeThrough(int n) {
+    auto& list = g_.nodes[n].edges;
+    if (list.size() != 2 || list[0] == list[1]) return;
+    const int e1 = list[0];
+    const int e2 = list[1];
+    AxisEdge& first = g_.edges[e1];
+    AxisEdge& second = g_.edges[e2];
+    if (first.b != n) Reverse(first);
+    if (second.a != n) Reverse(second);
+    first.points.insert(first.points.end(), second.points.begin() + 1, second.points.end());
+    first.clearance.insert(first.clearance.end(), second.clearance.begin() + 1,
+                           second.clearance.end());
+    first.b = second.b;
+    auto& far = g_.nodes[second.b].edges;
+    *std::find(far.begin(), far.end(), e2) = e1;
+    second.alive = false;
+    list.clear();
+  }
+
+  void MergeAllPassing() {
+    for (int n = 0; n < static_cast<int>(g_.nodes.size()); ++n) MergeThrough(n);
+  }
+
+  // Free branches shorter than the junction they leave is wide reach into corners or bumps; the
+  // shortest goes first, since removing it may turn its junction into a plain bend.
+  void Prune() {
+    for (;;) {
+      int best = -1;
+      double bestLength = kInfinity;
+      for (int e = 0; e < static_cast<int>(g_.edges.size()); ++e) {
+        const AxisEdge& edge = g_.edges[e];
+        if (!edge.alive || edge.a == edge.b) continue;
+        int junction = -1;
+        if (Degree(edge.a) == 1 && Degree(edge.b) >= 3) junction = edge.b;
+        if (Degree(edge.b) == 1 && Degree(edge.a) >= 3) junction = edge.a;
+        if (junction < 0) continue;
+        const double length = Length(edge.points);
+        if (length < kCentrePruneRatio * g_.nodes[junction].clearance && length < bestLength) {
+          best = e;
+          bestLength = length;
+        }
+      }
+      if (best < 0) return;
+      const AxisEdge& edge = g_.edges[best];
+      const int junction = Degree(edge.a) == 1 ? edge.b : edge.a;
+      Remove(best);
+      MergeThrough(junction);
+    }
+  }
+
+  // The two forks an oblique crossing makes on the axis become one junction at their middle.
+  void MergeJunctions() {
+    for (;;) {
+      int best = -1;
+      double bestLength = kInfinity;
+      for (int e = 0; e < static_cast<int>(g_.edges.size()); ++e) {
+        const AxisEdge& edge = g_.edges[e];
+        if (!edge.alive || edge.a == edge.b || Degree(edge.a) < 3 || Degree(edge.b) < 3) continue;
+        const double reach =
+            kCentreJunctionMerge * std::max(g_.nodes[edge.a].clearance, g_.nodes[edge.b].clearance);
+        const double length = Length(edge.points);
+        if (length < reach && length < bestLength) {
+          best = e;
+          bestLength = length;
+        }
+      }
+      if (best < 0) return;
+      Contract(best, bestLength);
+    }
+  }
+
+ private:
+  void Contract(int e, double length) {
+    const AxisEdge edge = g_.edges[e];
+    Point middle = edge.points.back();
+    double walked = 0.0;
+    for (std::size_t i = 1; i < edge.points.size(); ++i) {
+      const double step = Distance(edge.points[i - 1], edge.points[i]);
+      if (walked + step >= length / 2.0 && step > 0.0) {
+        middle = PointTowards(edge.points[i - 1], edge.points[i], length / 2.0 - walked);
+        break;
+      }
+      walked += step;
+    }
+    Remove(e);
+    AxisNode& keep = g_.nodes[edge.a];
+    keep.position = middle;
+    keep.clearance = std::max(keep.clearance, g_.nodes[edge.b].clearance);
+    for (int f : g_.nodes[edge.b].edges) keep.edges.push_back(f);
+    g_.nodes[edge.b].edges.clear();
+    for (int f : keep.edges) {
+      AxisEdge& other = g_.edges[f];
+      if (other.a == edge.b) other.a = edge.a;
+      if (other.b == edge.b) other.b = edge.a;
+      if (other.a == edge.a) other.points.front() = middle;
+      if (other.b == edge.a) other.points.back() = middle;
+    }
+  }
+
+  AxisGraph& g_;
+};
+
+struct EdgeEnd {
+  int edge = -1;
+  int end = 0;  // 0 at the edge's node a, 1 at b
+};
+
+// The direction an edge leaves its end in, judged some way out so the bend every branch makes
+// near a junction does not count.
+std::pair<double, double> Leaving(const AxisEdge& edge, int end, double reach) {
+  const auto n = edge.points.size();
+  auto at = [&](std::size_t i) { return end == 0 ? edge.points[i] : edge.points[n - 1 - i]; };
+  const Point origin = at(0);
+  Point far = at(n - 1);
+  double walked = 0.0;
+  for (std::size_t i = 1; i < n; ++i) {
+    walked += Distance(at(i - 1), at(i));
+    if (walked >= reach) {
+      far = at(i);
+      break;
+    }
+  }
+  const double len = Distance(origin, far);
+  if (len <= 0.0) return {0.0, 0.0};
+  return {(far.x - origin.x) / len, (far.y - origin.y) / len};
+}
+
+using Partners = std::vector<std::array<EdgeEnd, 2>>;
+
+// At each junction, the pairs of branches that continue most nearly straight into each other
+// become one stroke; a plain bend always continues.
+Partners PairBranches(const AxisGraph& g) {
+  Partners partner(g.edges.size(), {EdgeEnd{}, EdgeEnd{}});
+  for (int n = 0; n < static_cast<int>(g.nodes.size()); ++n) {
+    const AxisNode& node = g.nodes[n];
+    std::vector<EdgeEnd> ends;
+    for (int e : node.edges) {
+      const AxisEdge& edge = g.edges[e];
+      // A loop is listed twice: its start the first time, its end the second.
+      const bool seen =
+          std::any_of(ends.begin(), ends.end(), [e](const EdgeEnd& x) { return x.edge == e; });
+      ends.push_back({e, edge.a == n && !seen ? 0 : 1});
+    }
+    auto link = [&partner](EdgeEnd x, EdgeEnd y) {
+      partner[x.edge][x.end] = y;
+      partner[y.edge][y.end] = x;
+    };
+    if (ends.size() == 2) link(ends[0], ends[1]);
+    if (ends.size() < 3) continue;
+    std::vector<std::pair<double, double>> dirs;
+    for (const EdgeEnd& x : ends) {
+      dirs.push_back(Leaving(g.edges[x.edge], x.end, 2.0 * node.clearance));
+    }
+    std::vector<std::tuple<double, std::size_t, std::size_t>> candidates;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      for (std::size_t j = i + 1; j < ends.size(); ++j) {
+        const double dot = dirs[i].first * dirs[j].first + dirs[i].second * dirs[j].second;
+        const double bend = kPi - std::acos(std::clamp(dot, -1.0, 1.0));
+        if (bend < kCentreStraightThrough) candidates.emplace_back(bend, i, j);
+      }
+    }
+    std::sort(candidates.begin(), candidates.end());
+    std::vector<bool> used(ends.size(), false);
+    for (const auto& [bend, i, j] : candidates) {
+      if (used[i] || used[j]) continue;
+      used[i] = used[j] = true;
+      link(ends[i], ends[j]);
+    }
+  }
+  return partner;
+}
+
+struct Stroke {
+  std::vector<Point> points;
+  std::vector<double> clearance;
+  bool closed = false;
+  bool freeStart = false;  // the ends that are free ends of the axis, not junctions
+  bool freeEnd = false;
+  int startNode = -1;
+  int endNode = -1;
+  std::vector<std::pair<std::size_t, int>> passes;  // (point index, node) where it crosses one
+};
+
+std::vector<Stroke> TraceStrokes(const AxisGraph& g, const Partners& partner) {
+  std::vector<bool> visited(g.edges.size(), false);
+  std::vector<Stroke> strokes;
+  auto nodeAt = [&g](EdgeEnd x) { return x.end == 0 ? g.edges[x.edge].a : g.edges[x.edge].b; };
+  auto walk = [&](EdgeEnd start) {
+    Stroke stroke;
+    stroke.freeStart = g.nodes[nodeAt(start)].edges.size() == 1;
+    stroke.startNode = nodeAt(start);
+    EdgeEnd at = start;
+    for (;;) {
+      visited[at.edge] = true;
+      const AxisEdge& edge = g.edges[at.edge];
+      std::vector<Point> pts = edge.points;
+      std::vector<double> cl = edge.clearance;
+      if (at.end == 1) {
+        std::reverse(pts.begin(), pts.end());
+        std::reverse(cl.begin(), cl.end());
+      }
+      const std::size_t skip = stroke.points.empty() ? 0 : 1;
+      stroke.points.insert(stroke.points.end(), pts.begin() + skip, pts.end());
+      stroke.clearance.insert(stroke.clearance.end(), cl.begin() + skip, cl.end());
+      const EdgeEnd out{at.edge, 1 - at.end};
+      const EdgeEnd next = partner[out.edge][out.end];
+      if (next.edge == start.edge && next.end == start.end) {
+        stroke.closed = true;
+        break;
+      }
+      if (next.edge < 0 || visited[next.edge]) {
+        stroke.freeEnd = g.nodes[nodeAt(out)].edges.size() == 1;
+        stroke.endNode = nodeAt(out);
+        break;
+      }
+      stroke.passes.emplace_back(stroke.points.size() - 1, nodeAt(out));
+      at = next;
+    }
+    strokes.push_back(std::move(stroke));
+  };
+  for (int e = 0; e < static_cast<int>(g.edges.size()); ++e) {
+    for (int end = 0; end < 2; ++end) {
+      if (g.edges[e].alive && !visited[e] && partner[e][end].edge < 0) walk({e, end});
+    }
+  }
+  for (int e = 0; e < static_cast<int>(g.edges.size()); ++e) {
+    if (g.edges[e].alive && !visited[e]) walk({e, 0});
+  }
+  return strokes;
+}
+
+double RayHit(Point origin, double dx, double dy, const std::vector<Segment>& outline) {
+  double best = kInfinity;
+  for (const Segment& s : outline) {
+    const double ex = s.end.x - s.start.x;
+    const double ey = s.end.y - s.start.y;
+    const double denom = dx * ey - dy * ex;
+    if (denom == 0.0) continue;
+    const double wx = s.start.x - origin.x;
+    const double wy = s.start.y - origin.y;
+    const double t = (wx * ey - wy * ex) / denom;
+    const double u = (wx * dy - wy * dx) / denom;
+    if (t > 0.0 && u >= 0.0 && u <= 1.0) best = std::min(best, t);
+  }
+  return best;
+}
+
+// The axis stops half a stroke width short of a square-cut end (the disc that fits there
+// touches the cut); a hand draws on to the edge. A round end is the pen's own footprint, so the
+// stroke already ends where the pen stopped.
+void ExtendCutEnd(std::vector<Point>& points, double clearance,
+                  const std::vector<Segment>& outline) {
+  const Point end = points.back();
+  const double reach = std::max(clearance, kCentreSampleStep);
+  Point back = points.front();
+  double walked = 0.0;
+  for (std::size_t i = points.size() - 1; i > 0; --i) {
+    walked += Distance(points[i], points[i - 1]);
+    back = points[i - 1];
+    if (walked >= reach) break;
+  }
+  const double len = Distance(back, end);
+  if (len <= 0.0) return;
+  const double dx = (end.x - back.x) / len;
+  const double dy = (end.y - back.y) / len;
+  const double c = std::sqrt(0.5);
+  const double left = RayHit(end, c * dx - c * dy, c * dx + c * dy, outline);
+  const double right = RayHit(end, c * dx + c * dy, -c * dx + c * dy, outline);
+  if (std::max(left, right) <= kCentreCutEnd * clearance) return;
+  const double ahead = RayHit(end, dx, dy, outline);
+  if (ahead < 2.0 * kCentreCutEnd * clearance) {
+    points.push_back({end.x + dx * ahead, end.y + dy * ahead});
+  }
+}
+
+std::vector<Point> Resample(const std::vector<Point>& points, bool closed) {
+  const double total = Length(points);
+  if (total <= 0.0) return {points.front()};
+  const int count =
+      std::max(closed ? 6 : 2, static_cast<int>(std::ceil(total / kCentreSampleStep)));
+  const double step = total / count;
+  std::vector<Point> out{points.front()};
+  double walked = 0.0;
+  double next = step;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double piece = Distance(points[i - 1], points[i]);
+    while (piece > 0.0 && next <= walked + piece && static_cast<int>(out.size()) < count) {
+      out.push_back(PointTowards(points[i - 1], points[i], next - walked));
+      next += step;
+    }
+    walked += piece;
+  }
+  out.push_back(points.back());
+  return out;
+}
+
+// The flattened outline leaves a ripple on the axis at the flattening's step.
+void Smooth(std::vector<Point>& p, bool closed) {
+  const std::size_t n = closed ? p.size() - 1 : p.size();
+  if (n < 3) return;
+  for (int pass = 0; pass < 3; ++pass) {
+    std::vector<Point> q = p;
+    for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+      const Point a = p[(i + n - 1) % n];
+      const Point c = p[(i + 1) % n];
+      q[i] = {(a.x + 2.0 * p[i].x + c.x) / 4.0, (a.y + 2.0 * p[i].y + c.y) / 4.0};
+    }
+    if (closed) q[n] = q[0];
+    p = std::move(q);
+  }
+}
+
+// Near a junction the axis bends towards the widest point of the crossing, so a stroke that runs
+// through one is drawn straight across it, and a stroke that ends there is carried on along its
+// own direction to the one running through.
+using Chords = std::vector<std::vector<Segment>>;
+
+Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g) {
+  Chords chords(g.nodes.size());
+  for (Stroke& stroke : strokes) {
+    auto& p = stroke.points;
+    auto& r = stroke.clearance;
+    for (auto it = stroke.passes.rbegin(); it != stroke.passes.rend(); ++it) {
+      const auto [k, node] = *it;
+      if (g.nodes[node].edges.size() < 3 || k >= p.size()) continue;
+      const double reach = kCentreJunctionReach * g.nodes[node].clearance;
+      std::size_t i0 = k;
+      for (double walked = 0.0; i0 > 0 && walked < reach; --i0)
+        walked += Distance(p[i0], p[i0 - 1]);
+      std::size_t i1 = k;
+      for (double walked = 0.0; i1 + 1 < p.size() && walked < reach; ++i1) {
+        walked += Distance(p[i1], p[i1 + 1]);
+      }
+      chords[node].push_back({p[i0], p[i1]});
+      if (i1 > i0 + 1) {
+        p.erase(p.begin() + i0 + 1, p.begin() + i1);
+        r.erase(r.begin() + i0 + 1, r.begin() + i1);
+      }
+    }
+  }
+  return chords;
+}
+
+std::optional<Point> RayToChord(Point from, double dx, double dy, const Segment& chord,
+                                double limit) {
+  const double ex = chord.end.x - chord.start.x;
+  const double ey = chord.end.y - chord.start.y;
+  const double denom = dx * ey - dy * ex;
+  if (std::fabs(denom) < 1e-12) return std::nullopt;
+  const double wx = chord.start.x - from.x;
+  const double wy = chord.start.y - from.y;
+  const double t = (wx * ey - wy * ex) / denom;
+  const double u = (wx * dy - wy * dx) / denom;
+  if (t <= 0.0 || t > limit || u < -0.5 || u > 1.5) return std::nullopt;
+  return Point{from.x + t * dx, from.y + t * dy};
+}
+
+// The stroke's end (its last point) at junction `node` moved onto a chord through it.
+void MeetCrossing(std::vector<Point>& p, int node, const AxisGraph& g, const Chords& chords) {
+  if (node < 0 || g.nodes[node].edges.size() < 3 || p.size() < 2) return;
+  const double reach = kCentreJunctionReach * g.nodes[node].clearance;
+  const double total = Length(p);
+  std::vector<Point> kept = p;
+  double walked = 0.0;
+  while (kept.size() > 2 && walked < reach && walked < total / 2.0) {
+    walked += Distance(kept[kept.size() - 1], kept[kept.size() - 2]);
+    kept.pop_back();
+  }
+  const Point end = kept.back();
+  const Point back = kept[kept.size() - 2];
+  const double len = Distance(back, end);
+  if (len <= 0.0) return;
+  std::optional<Point> best;
+  for (const Segment& chord : chords[node]) {
+    const auto hit =
+        RayToChord(end, (end.x - back.x) / len, (end.y - back.y) / len, chord, 3.0 * reach);
+    if (hit && (!best || Distance(end, *hit) < Distance(end, *best))) best = hit;
+  }
+  if (!best) return;
+  kept.push_back(*best);
+  p = std::move(kept);
+}
+
+}  // namespace
+
+EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
+                         const CentreLineOptions& options) {
+  AxisEditor editor(graph);
+  editor.MergeAllPassing();
+  editor.Prune();
+  editor.MergeJunctions();
+  editor.Prune();
+  const Partners partner = PairBranches(graph);
+  std::vector<Stroke> strokes = TraceStrokes(graph, partner);
+  const Chords chords = StraightenCrossings(strokes, graph);
+
+  EntityList out;
+  std::int32_t chain = 0;
+  for (Stroke& stroke : strokes) {
+    if (stroke.points.size() < 2) continue;
+    if (!stroke.closed) {
+      MeetCrossing(stroke.points, stroke.endNode, graph, chords);
+      std::reverse(stroke.points.begin(), stroke.points.end());
+      MeetCrossing(stroke.points, stroke.startNode, graph, chords);
+      std::reverse(stroke.points.begin(), stroke.points.end());
+      if (stroke.freeEnd) ExtendCutEnd(stroke.points, stroke.clearance.back(), outline);
+      if (stroke.freeStart) {
+        std::reverse(stroke.points.begin(), stroke.points.end());
+        ExtendCutEnd(stroke.points, stroke.clearance.front(), outline);
+        std::reverse(stroke.points.begin(), stroke.points.end());
+      }
+    }
+    std::vector<Point> points = Resample(stroke.points, stroke.closed);
+    if (stroke.closed) points.back() = points.front();
+    Smooth(points, stroke.closed);
+    EntityList piece;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      if (points[i - 1] != points[i]) piece.push_back(MakeLine(points[i - 1], points[i]));
+    }
+    if (piece.empty()) continue;
+    if (options.fitArcs) {
+      FitArcs(piece, 1, static_cast<std::ptrdiff_t>(piece.size()), options.arcFit);
+    }
+    ++chain;
+    for (Entity& e : piece) {
+      e.chain = chain;
+      e.selected = false;
+      if (!e.IsArc()) e.kind = EntityKind::kLine;
+      out.push_back(e);
+    }
+  }
+  return out;
+}
+
+}  // namespace quillane
