@@ -40,6 +40,26 @@ void Reverse(AxisEdge& edge) {
   std::reverse(edge.clearance.begin(), edge.clearance.end());
 }
 
+// The direction an edge leaves its end in, judged some way out so the bend every branch makes
+// near a junction does not count.
+std::pair<double, double> Leaving(const AxisEdge& edge, int end, double reach) {
+  const auto n = edge.points.size();
+  auto at = [&](std::size_t i) { return end == 0 ? edge.points[i] : edge.points[n - 1 - i]; };
+  const Point origin = at(0);
+  Point far = at(n - 1);
+  double walked = 0.0;
+  for (std::size_t i = 1; i < n; ++i) {
+    walked += Distance(at(i - 1), at(i));
+    if (walked >= reach) {
+      far = at(i);
+      break;
+    }
+  }
+  const double len = Distance(origin, far);
+  if (len <= 0.0) return {0.0, 0.0};
+  return {(far.x - origin.x) / len, (far.y - origin.y) / len};
+}
+
 // The graph operations the stroke finding needs, keeping the node lists true.
 class AxisEditor {
  public:
@@ -108,6 +128,43 @@ class AxisEditor {
     }
   }
 
+  // At a sharp corner the axis forks: two branches run on along the sides and a short one points
+  // into the corner's tip. The tip branch goes, so the two sides become one bend (sharpened
+  // later); a long branch there is a stroke of its own (the stem of a Y) and stays.
+  void DropCornerTips() {
+    for (int n = 0; n < static_cast<int>(g_.nodes.size()); ++n) {
+      const AxisNode& node = g_.nodes[n];
+      if (node.edges.size() != 3) continue;
+      const std::vector<int> ids = node.edges;
+      if (ids[0] == ids[1] || ids[1] == ids[2] || ids[0] == ids[2]) continue;
+      std::array<std::pair<double, double>, 3> dirs;
+      for (int i = 0; i < 3; ++i) {
+        const AxisEdge& e = g_.edges[ids[i]];
+        dirs[i] = Leaving(e, e.a == n ? 0 : 1, 2.0 * node.clearance);
+      }
+      for (int i = 0; i < 3; ++i) {
+        const AxisEdge& tip = g_.edges[ids[i]];
+        const int far = tip.a == n ? tip.b : tip.a;
+        if (Degree(far) != 1 || Length(tip.points) > kCentreTipLength * node.clearance) continue;
+        const auto& d1 = dirs[(i + 1) % 3];
+        const auto& d2 = dirs[(i + 2) % 3];
+        const double opening =
+            std::acos(std::clamp(d1.first * d2.first + d1.second * d2.second, -1.0, 1.0));
+        const double bx = -(d1.first + d2.first);
+        const double by = -(d1.second + d2.second);
+        const double blen = std::hypot(bx, by);
+        if (opening > kCentreSharpOpening || blen <= 0.0) continue;
+        const double towards =
+            std::acos(std::clamp((bx * dirs[i].first + by * dirs[i].second) / blen, -1.0, 1.0));
+        if (towards > kCentreTipAim) continue;
+        Remove(ids[i]);
+        g_.nodes[far].edges.clear();
+        MergeThrough(n);
+        break;
+      }
+    }
+  }
+
   // The two forks an oblique crossing makes on the axis become one junction at their middle.
   void MergeJunctions() {
     for (;;) {
@@ -164,26 +221,6 @@ struct EdgeEnd {
   int edge = -1;
   int end = 0;  // 0 at the edge's node a, 1 at b
 };
-
-// The direction an edge leaves its end in, judged some way out so the bend every branch makes
-// near a junction does not count.
-std::pair<double, double> Leaving(const AxisEdge& edge, int end, double reach) {
-  const auto n = edge.points.size();
-  auto at = [&](std::size_t i) { return end == 0 ? edge.points[i] : edge.points[n - 1 - i]; };
-  const Point origin = at(0);
-  Point far = at(n - 1);
-  double walked = 0.0;
-  for (std::size_t i = 1; i < n; ++i) {
-    walked += Distance(at(i - 1), at(i));
-    if (walked >= reach) {
-      far = at(i);
-      break;
-    }
-  }
-  const double len = Distance(origin, far);
-  if (len <= 0.0) return {0.0, 0.0};
-  return {(far.x - origin.x) / len, (far.y - origin.y) / len};
-}
 
 using Partners = std::vector<std::array<EdgeEnd, 2>>;
 
@@ -289,6 +326,14 @@ std::vector<Stroke> TraceStrokes(const AxisGraph& g, const Partners& partner) {
   return strokes;
 }
 
+std::optional<Point> LineCrossing(Point a, Point b, Point c, Point d) {
+  const double ux = b.x - a.x, uy = b.y - a.y, vx = d.x - c.x, vy = d.y - c.y;
+  const double denom = ux * vy - uy * vx;
+  if (std::fabs(denom) < 1e-12) return std::nullopt;
+  const double t = ((c.x - a.x) * vy - (c.y - a.y) * vx) / denom;
+  return Point{a.x + t * ux, a.y + t * uy};
+}
+
 double RayHit(Point origin, double dx, double dy, const std::vector<Segment>& outline) {
   double best = kInfinity;
   for (const Segment& s : outline) {
@@ -375,27 +420,50 @@ void Smooth(std::vector<Point>& p, bool closed) {
 // own direction to the one running through.
 using Chords = std::vector<std::vector<Segment>>;
 
+// Cuts the polyline `distance` along from point k towards its start (backwards) or its end:
+// answers the index of the last point kept on that side and the point where it is cut.
+std::pair<std::size_t, Point> CutAt(const std::vector<Point>& p, std::size_t k, double distance,
+                                    bool backwards) {
+  double walked = 0.0;
+  std::size_t j = k;
+  while (backwards ? j > 0 : j + 1 < p.size()) {
+    const std::size_t next = backwards ? j - 1 : j + 1;
+    const double step = Distance(p[j], p[next]);
+    if (walked + step >= distance) return {next, PointTowards(p[j], p[next], distance - walked)};
+    walked += step;
+    j = next;
+  }
+  return {j, p[j]};
+}
+
 Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g) {
   Chords chords(g.nodes.size());
   for (Stroke& stroke : strokes) {
-    auto& p = stroke.points;
-    auto& r = stroke.clearance;
     for (auto it = stroke.passes.rbegin(); it != stroke.passes.rend(); ++it) {
       const auto [k, node] = *it;
+      auto& p = stroke.points;
+      auto& r = stroke.clearance;
       if (g.nodes[node].edges.size() < 3 || k >= p.size()) continue;
       const double reach = kCentreJunctionReach * g.nodes[node].clearance;
-      std::size_t i0 = k;
-      for (double walked = 0.0; i0 > 0 && walked < reach; --i0)
-        walked += Distance(p[i0], p[i0 - 1]);
-      std::size_t i1 = k;
-      for (double walked = 0.0; i1 + 1 < p.size() && walked < reach; ++i1) {
-        walked += Distance(p[i1], p[i1 + 1]);
+      const auto [i0, q0] = CutAt(p, k, reach, true);
+      const auto [i1, q1] = CutAt(p, k, reach, false);
+      chords[node].push_back({q0, q1});
+      std::vector<Point> np(p.begin(), p.begin() + i0 + 1);
+      std::vector<double> nr(r.begin(), r.begin() + i0 + 1);
+      for (Point q : {q0, q1}) {
+        if (np.back() != q) {
+          np.push_back(q);
+          nr.push_back(r[k]);
+        }
       }
-      chords[node].push_back({p[i0], p[i1]});
-      if (i1 > i0 + 1) {
-        p.erase(p.begin() + i0 + 1, p.begin() + i1);
-        r.erase(r.begin() + i0 + 1, r.begin() + i1);
+      for (std::size_t i = i1; i < p.size(); ++i) {
+        if (np.back() != p[i]) {
+          np.push_back(p[i]);
+          nr.push_back(r[i]);
+        }
       }
+      p = std::move(np);
+      r = std::move(nr);
     }
   }
   return chords;
@@ -420,12 +488,10 @@ void MeetCrossing(std::vector<Point>& p, int node, const AxisGraph& g, const Cho
   if (node < 0 || g.nodes[node].edges.size() < 3 || p.size() < 2) return;
   const double reach = kCentreJunctionReach * g.nodes[node].clearance;
   const double total = Length(p);
-  std::vector<Point> kept = p;
-  double walked = 0.0;
-  while (kept.size() > 2 && walked < reach && walked < total / 2.0) {
-    walked += Distance(kept[kept.size() - 1], kept[kept.size() - 2]);
-    kept.pop_back();
-  }
+  const auto [last, cut] = CutAt(p, p.size() - 1, std::min(reach, total / 2.0), true);
+  std::vector<Point> kept(p.begin(), p.begin() + last + 1);
+  if (kept.back() != cut) kept.push_back(cut);
+  if (kept.size() < 2) return;
   const Point end = kept.back();
   const Point back = kept[kept.size() - 2];
   const double len = Distance(back, end);
@@ -441,6 +507,125 @@ void MeetCrossing(std::vector<Point>& p, int node, const AxisGraph& g, const Cho
   p = std::move(kept);
 }
 
+// The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
+// the stroke runs straight into a bend and straight out of it, the corner is put back where the
+// two straight runs meet. A corner that turns by kCentreSplitTurn or more splits the stroke, as a
+// hand lifts the pen there.
+struct Corner {
+  Point at;
+  bool split = false;
+};
+
+std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r) {
+  const std::size_t n = p.size();
+  if (n < 3) return {};
+  std::vector<double> s(n, 0.0);
+  for (std::size_t i = 1; i < n; ++i) s[i] = s[i - 1] + Distance(p[i - 1], p[i]);
+  const double total = s.back();
+  auto at = [&](double t) {
+    t = std::clamp(t, 0.0, total);
+    const auto it = std::upper_bound(s.begin(), s.end(), t);
+    const std::size_t j = std::min<std::size_t>(std::max<std::ptrdiff_t>(it - s.begin(), 1), n - 1);
+    return PointTowards(p[j - 1], p[j], t - s[j - 1]);
+  };
+  auto off = [](Point a, Point b, Point q) {
+    const double len = Distance(a, b);
+    return len > 0.0 ? std::fabs((b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x)) / len
+                     : Distance(a, q);
+  };
+  auto turn = [](Point a, Point b, Point c, Point d) {
+    const double t = std::atan2(d.y - c.y, d.x - c.x) - std::atan2(b.y - a.y, b.x - a.x);
+    return std::fabs(std::remainder(t, 2.0 * kPi));
+  };
+  struct Candidate {
+    double turn;
+    double from;
+    double to;
+    Point corner;
+  };
+  std::vector<Candidate> found;
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    const double gap = kCentreCornerGap * r[i];
+    const double run = kCentreCornerRun * r[i];
+    const double sa = s[i] - gap - run;
+    const double sd = s[i] + gap + run;
+    if (s[i] - gap <= 0.0 || s[i] + gap >= total || sa < -run / 2.0 || sd > total + run / 2.0) {
+      continue;
+    }
+    const Point a = at(sa), b = at(s[i] - gap), c = at(s[i] + gap), d = at(sd);
+    const double bend = turn(a, b, c, d);
+    if (bend < kCentreCornerTurn) continue;
+    const double straight = kCentreCornerStraight * r[i];
+    if (off(a, b, at((sa + s[i] - gap) / 2.0)) > straight ||
+        off(c, d, at((s[i] + gap + sd) / 2.0)) > straight) {
+      continue;
+    }
+    // A curve turns all along; a corner's runs keep the direction of what comes before them.
+    if (sa - run >= 0.0 && turn(at(sa - run), a, a, b) > bend / 4.0) continue;
+    if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
+    const auto corner = LineCrossing(a, b, c, d);
+    if (!corner || Distance(*corner, p[i]) > gap + run) continue;
+    found.push_back({bend, s[i] - gap, s[i] + gap, *corner});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
+  std::vector<Candidate> chosen;
+  for (const Candidate& c : found) {
+    const bool overlaps = std::any_of(chosen.begin(), chosen.end(), [&c](const Candidate& o) {
+      return c.from < o.to && o.from < c.to;
+    });
+    if (!overlaps) chosen.push_back(c);
+  }
+  if (chosen.empty()) return {};
+  std::sort(chosen.begin(), chosen.end(),
+            [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
+  std::vector<Point> np;
+  std::vector<double> nr;
+  std::vector<Corner> corners;
+  std::size_t i = 0;
+  for (const Candidate& c : chosen) {
+    for (; i < n && s[i] < c.from; ++i) {
+      np.push_back(p[i]);
+      nr.push_back(r[i]);
+    }
+    const double ri = i < n ? r[i] : r.back();
+    for (Point q : {at(c.from), c.corner, at(c.to)}) {
+      np.push_back(q);
+      nr.push_back(ri);
+    }
+    corners.push_back({c.corner, c.turn >= kCentreSplitTurn});
+    while (i < n && s[i] <= c.to) ++i;
+  }
+  for (; i < n; ++i) {
+    np.push_back(p[i]);
+    nr.push_back(r[i]);
+  }
+  p = std::move(np);
+  r = std::move(nr);
+  return corners;
+}
+
+// The arc fitter checks its arcs at the joints it keeps; an arc laid over a long straight run
+// can bulge away from it in between, so every arc's middle must stay near the points it replaces.
+bool FitsPoints(const EntityList& fitted, const std::vector<Point>& points) {
+  for (const Entity& e : fitted) {
+    if (!e.IsArc()) continue;
+    const ArcRecord arc = ToArcRecord(e);
+    double from = PointAngle(arc.center, arc.start);
+    double to = PointAngle(arc.center, arc.end);
+    if (e.kind == EntityKind::kArcClockwise) std::swap(from, to);
+    double sweep = std::fmod(to - from + 4.0 * kPi, 2.0 * kPi);
+    if (sweep <= 0.0) sweep = 2.0 * kPi;
+    const Point middle = PolarPoint(arc.center, arc.radius, from + sweep / 2.0);
+    double best = kInfinity;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      best = std::min(best, DistanceToSegment({points[i - 1], points[i]}, middle));
+    }
+    if (best > kCentreFitCheck) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
@@ -448,6 +633,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
   AxisEditor editor(graph);
   editor.MergeAllPassing();
   editor.Prune();
+  editor.DropCornerTips();
   editor.MergeJunctions();
   editor.Prune();
   const Partners partner = PairBranches(graph);
@@ -456,8 +642,35 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
 
   EntityList out;
   std::int32_t chain = 0;
+  auto emit = [&](const std::vector<std::vector<Point>>& pieces, bool closed) {
+    EntityList stroke;
+    for (const std::vector<Point>& piece : pieces) {
+      std::vector<Point> points = Resample(piece, closed && pieces.size() == 1);
+      if (closed && pieces.size() == 1) points.back() = points.front();
+      Smooth(points, closed && pieces.size() == 1);
+      EntityList lines;
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        if (points[i - 1] != points[i]) lines.push_back(MakeLine(points[i - 1], points[i]));
+      }
+      if (options.fitArcs && lines.size() > 2) {
+        EntityList fitted = lines;
+        FitArcs(fitted, 1, static_cast<std::ptrdiff_t>(fitted.size()), options.arcFit);
+        if (FitsPoints(fitted, points)) lines = std::move(fitted);
+      }
+      stroke.insert(stroke.end(), lines.begin(), lines.end());
+    }
+    if (stroke.empty()) return;
+    ++chain;
+    for (Entity& e : stroke) {
+      e.chain = chain;
+      e.selected = false;
+      if (!e.IsArc()) e.kind = EntityKind::kLine;
+      out.push_back(e);
+    }
+  };
   for (Stroke& stroke : strokes) {
     if (stroke.points.size() < 2) continue;
+    const std::vector<Corner> corners = SharpenCorners(stroke.points, stroke.clearance);
     if (!stroke.closed) {
       MeetCrossing(stroke.points, stroke.endNode, graph, chords);
       std::reverse(stroke.points.begin(), stroke.points.end());
@@ -470,24 +683,25 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
         std::reverse(stroke.points.begin(), stroke.points.end());
       }
     }
-    std::vector<Point> points = Resample(stroke.points, stroke.closed);
-    if (stroke.closed) points.back() = points.front();
-    Smooth(points, stroke.closed);
-    EntityList piece;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      if (points[i - 1] != points[i]) piece.push_back(MakeLine(points[i - 1], points[i]));
+    // Pieces between corners are smoothed apart so the corners stay sharp; a splitting corner
+    // of an open stroke ends one stroke and starts the next.
+    std::vector<std::vector<Point>> pieces(1);
+    for (Point q : stroke.points) {
+      pieces.back().push_back(q);
+      const auto corner =
+          std::find_if(corners.begin(), corners.end(), [q](const Corner& c) { return c.at == q; });
+      if (corner == corners.end() || q == stroke.points.back() || q == stroke.points.front()) {
+        continue;
+      }
+      if (corner->split && !stroke.closed) {
+        emit(pieces, false);
+        pieces.assign(1, {});
+      } else {
+        pieces.emplace_back();
+      }
+      pieces.back().push_back(q);
     }
-    if (piece.empty()) continue;
-    if (options.fitArcs) {
-      FitArcs(piece, 1, static_cast<std::ptrdiff_t>(piece.size()), options.arcFit);
-    }
-    ++chain;
-    for (Entity& e : piece) {
-      e.chain = chain;
-      e.selected = false;
-      if (!e.IsArc()) e.kind = EntityKind::kLine;
-      out.push_back(e);
-    }
+    emit(pieces, stroke.closed);
   }
   return out;
 }

@@ -191,9 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
                   0.05},
         // Round ends are the pen's footprint: the stroke ends at their centres.
         ShapeCase{"Capsule", {Capsule(6, 1)}, {Across(0, 6)}, 0.1},
-        // A bend stays one stroke; the axis cuts the inside of the corner a little.
-        ShapeCase{
-            "L", {StarOutline({0, 90}, {8, 8}, 1)}, {Through({{8, 0}, {0, 0}, {0, 8}})}, 0.35},
+        // A square corner is put back where the axis rounds it off, and the pen lifts there.
+        ShapeCase{"L", {StarOutline({0, 90}, {8, 8}, 1)}, {Arm(0, 8), Arm(90, 8)}, 0.1},
+        // A gentle bend stays one stroke, its corner sharp.
+        ShapeCase{"Bend",
+                  {StarOutline({0, 130}, {8, 8}, 0.75)},
+                  {Through({{8, 0},
+                            {0, 0},
+                            {8 * std::cos(130 * kPi / 180), 8 * std::sin(130 * kPi / 180)}})},
+                  0.1},
+        // A sharp V: the branch the axis sends into the tip is not a stroke of its own.
+        ShapeCase{"V", {StarOutline({60, 100}, {9, 9}, 0.75)}, {Arm(60, 9), Arm(100, 9)}, 0.15},
         ShapeCase{
             "T", {StarOutline({0, 180, 270}, {8, 8, 8}, 1)}, {Across(0, 8), Arm(270, 8)}, 0.1},
         ShapeCase{"Plus",
