@@ -233,6 +233,10 @@ int Accuracy(const std::string& path) {
                     scores[i].strokesFound, scores[i].strokesExpected);
       worstLines += item;
     }
+    worstLines += "\n  over 0.35:";
+    for (const GlyphScore& s : scores) {
+      if (s.hausdorff > 0.35) worstLines += std::string(" ") + static_cast<char>(s.code);
+    }
     worstLines += "\n  stroke count differs:";
     for (const GlyphScore& s : scores) {
       if (s.strokesExpected != s.strokesFound) {

@@ -516,7 +516,8 @@ struct Corner {
   bool split = false;
 };
 
-std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r) {
+std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r,
+                                   const std::vector<Segment>& outline) {
   const std::size_t n = p.size();
   if (n < 3) return {};
   std::vector<double> s(n, 0.0);
@@ -565,7 +566,17 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
     const auto corner = LineCrossing(a, b, c, d);
     if (!corner || Distance(*corner, p[i]) > gap + run) continue;
-    found.push_back({bend, s[i] - gap, s[i] + gap, *corner});
+    // Where the ink is cut off before the runs meet (the flat top of an A), the corner stays on
+    // the cut.
+    Point tip = *corner;
+    const double reach = Distance(p[i], tip);
+    if (reach > 0.0) {
+      const double dx = (tip.x - p[i].x) / reach;
+      const double dy = (tip.y - p[i].y) / reach;
+      const double hit = RayHit(p[i], dx, dy, outline);
+      if (hit < reach) tip = {p[i].x + dx * hit, p[i].y + dy * hit};
+    }
+    found.push_back({bend, s[i] - gap, s[i] + gap, tip});
   }
   std::sort(found.begin(), found.end(),
             [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
@@ -670,7 +681,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
   };
   for (Stroke& stroke : strokes) {
     if (stroke.points.size() < 2) continue;
-    const std::vector<Corner> corners = SharpenCorners(stroke.points, stroke.clearance);
+    const std::vector<Corner> corners = SharpenCorners(stroke.points, stroke.clearance, outline);
     if (!stroke.closed) {
       MeetCrossing(stroke.points, stroke.endNode, graph, chords);
       std::reverse(stroke.points.begin(), stroke.points.end());
