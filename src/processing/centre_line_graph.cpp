@@ -637,6 +637,38 @@ bool FitsPoints(const EntityList& fitted, const std::vector<Point>& points) {
   return true;
 }
 
+// Douglas-Peucker: the fewest of the points that keep the polyline within `tolerance`, so that
+// straight runs (and curves the arc fitter leaves alone) are not a line per sample.
+std::vector<Point> Simplify(const std::vector<Point>& p, double tolerance) {
+  if (p.size() < 3) return p;
+  std::vector<bool> keep(p.size(), false);
+  keep.front() = keep.back() = true;
+  std::vector<std::pair<std::size_t, std::size_t>> spans{{0, p.size() - 1}};
+  while (!spans.empty()) {
+    const auto [a, b] = spans.back();
+    spans.pop_back();
+    double worst = 0.0;
+    std::size_t at = a;
+    for (std::size_t i = a + 1; i < b; ++i) {
+      const double d = DistanceToSegment({p[a], p[b]}, p[i]);
+      if (d > worst) {
+        worst = d;
+        at = i;
+      }
+    }
+    if (worst > tolerance) {
+      keep[at] = true;
+      spans.emplace_back(a, at);
+      spans.emplace_back(at, b);
+    }
+  }
+  std::vector<Point> out;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (keep[i]) out.push_back(p[i]);
+  }
+  return out;
+}
+
 }  // namespace
 
 EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
@@ -660,6 +692,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
       if (closed && pieces.size() == 1) points.back() = points.front();
       Smooth(points, closed && pieces.size() == 1);
       EntityList lines;
+      points = Simplify(points, ArcFitTolerance(options.arcFit));
       for (std::size_t i = 1; i < points.size(); ++i) {
         if (points[i - 1] != points[i]) lines.push_back(MakeLine(points[i - 1], points[i]));
       }
