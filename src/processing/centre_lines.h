@@ -14,11 +14,11 @@ namespace quillane {
 // is shorter than this many half-widths of the junction it leaves.
 inline constexpr double kCentrePruneRatio = 1.2;
 // At a sharp corner (sides opening less than kCentreSharpOpening radians, 100°) a free branch
-// shorter than kCentreTipLength half-widths of its junction, aimed within kCentreTipAim (35°) of
+// shorter than kCentreTipLength half-widths of its junction, aimed within kCentreTipAim (30°) of
 // the corner's tip, is the tip's and not a stroke's.
 inline constexpr double kCentreSharpOpening = 1.75;
 inline constexpr double kCentreTipLength = 4.0;
-inline constexpr double kCentreTipAim = 0.61;
+inline constexpr double kCentreTipAim = 0.52;
 // Junctions closer than this many half-widths are one crossing (the two forks of an X).
 inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "geometry/primitives.h"
@@ -76,6 +77,18 @@ TEST_F(DejaVuCentreLines, LetterIRunsTheFullHeightOfTheGlyph) {
   EXPECT_NEAR(std::max(bar.start.y, bar.end.y), high, 0.02);
   EXPECT_NEAR(bar.start.x, (left + right) / 2.0, 0.02);
   EXPECT_NEAR(bar.end.x, (left + right) / 2.0, 0.02);
+}
+
+TEST_F(DejaVuCentreLines, BothLegsOfAReachTheBaseline) {
+  // The foot of a leg below the cross-bar is a long branch, not the tip of a corner.
+  const EntityList outline = Outline('A');
+  double low = std::numeric_limits<double>::infinity();
+  for (const Entity& e : outline) low = std::min(low, e.start.y);
+  int feet = 0;
+  for (const Entity& e : CentreLinesOfContours(outline)) {
+    for (Point p : {e.start, e.end}) feet += std::fabs(p.y - low) < 0.05;
+  }
+  EXPECT_EQ(feet, 2);
 }
 
 // Even-odd, as the fill of the glyph; a point on the edge (where cut ends are drawn out to)
