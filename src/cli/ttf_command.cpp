@@ -8,11 +8,12 @@
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
 #include "model/settings.h"
+#include "processing/centre_lines.h"
 
 namespace quillane::cli {
 namespace {
 
-constexpr const char* kUsage = "ttf FONT OUT.chr [--resolution N] [--style STYLE]";
+constexpr const char* kUsage = "ttf FONT OUT.chr [--resolution N] [--style STYLE] [--centre-lines]";
 
 std::optional<int> ParseResolution(const std::string& text) {
   int value = -1;
@@ -39,7 +40,7 @@ std::optional<FontFace> FindFace(CliContext& context, const std::string& font,
 int RunTtf(CliContext& context) {
   const ParsedArgs args = ParseArgs(context.args, {"--resolution", "--style"});
   for (const auto& [name, value] : args.options)
-    if (name != "--resolution" && name != "--style")
+    if (name != "--resolution" && name != "--style" && name != "--centre-lines")
       return UsageError(context, kUsage, "unknown option " + name);
   if (args.positional.size() != 2) return UsageError(context, kUsage, "expected FONT and OUT");
   int resolution = kDefaultCharacterResolution;
@@ -57,7 +58,14 @@ int RunTtf(CliContext& context) {
                 << "the font cannot be loaded (" << opened.error << ")\n";
     return kExitFailure;
   }
-  const ConvertedSet converted = ConvertGlyphs(*opened.source, resolution);
+  ConvertedSet converted = ConvertGlyphs(*opened.source, resolution);
+  // Centre lines replace each glyph's outline; the widths stay as the outlines gave them.
+  if (args.Has("--centre-lines")) {
+    for (Character& character : converted.set.characters) {
+      if (!character.entities.empty())
+        character.entities = CentreLinesOfContours(character.entities);
+    }
+  }
   if (!converted.scale.measured)
     context.err << "quillane-cli ttf: the font's capital A has no height: the characters are "
                    "unscaled\n";
@@ -69,7 +77,9 @@ int RunTtf(CliContext& context) {
 const CliRegistration kTtf({"ttf", kUsage,
                             "trace an installed font (a family name or a font file) into a new "
                             "set; the resolution 0..100 (default 50) sets how finely curves are "
-                            "followed",
+                            "followed; --centre-lines keeps the single strokes down the middle of "
+                            "each glyph instead of its "
+                            "outline",
                             RunTtf});
 
 }  // namespace

@@ -64,6 +64,22 @@ TEST_F(TtfCommandTest, AFamilyOrAFontFileBecomesASavedSet) {
   EXPECT_LT(Result()['O'].entities.size(), byFamily['O'].entities.size());
 }
 
+TEST_F(TtfCommandTest, CentreLinesReplaceTheOutlinesAndKeepTheWidths) {
+  ASSERT_EQ(Run({"ttf", "DejaVu Sans", Out()}), kExitOk) << error_;
+  const CharacterSet outlines = Result();
+  ASSERT_EQ(Run({"ttf", "DejaVu Sans", Out(), "--centre-lines"}), kExitOk) << error_;
+  const CharacterSet strokes = Result();
+  for (int code : {'A', 'I', 'O', 'l', '8'}) {
+    EXPECT_EQ(strokes[code].width, outlines[code].width) << code;
+    ASSERT_FALSE(strokes[code].entities.empty()) << code;
+    // Strokes lie within the outline's height.
+    EXPECT_LE(Height(strokes[code].entities), Height(outlines[code].entities) + 0.001) << code;
+  }
+  // I is one straight stroke the full height of its outline.
+  ASSERT_EQ(strokes['I'].entities.size(), 1u);
+  EXPECT_NEAR(Height(strokes['I'].entities), Height(outlines['I'].entities), 0.02);
+}
+
 TEST_F(TtfCommandTest, RefusesWhatItCannotConvert) {
   const std::string text = (folder_ / "not-a-font.ttf").string();
   std::ofstream(text) << "plain text\n";

@@ -1,0 +1,329 @@
+// Centre lines against ground truth: a Hershey font's strokes are thickened into outlines (round
+// caps and joins) and the centre lines found in them compared with the strokes they came from.
+// `--accuracy FILE.jhf` prints the comparison table; without it the timings run: one Hershey
+// glyph, and the whole of DejaVu Sans converted and reduced to centre lines.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/polygon/polygon.hpp>
+
+#include "geometry/arc_fitting.h"
+#include "geometry/primitives.h"
+#include "import/font_lookup.h"
+#include "import/freetype_glyph_source.h"
+#include "import/truetype_conversion.h"
+#include "processing/centre_lines.h"
+
+namespace quillane {
+namespace {
+
+using Polyline = std::vector<Point>;
+using Strokes = std::vector<Polyline>;
+constexpr double kPi = 3.14159265358979323846;
+
+// --- Hershey glyphs -----------------------------------------------------------------------
+// A JHF glyph: a 5-character number, a 3-character vertex count, then pairs of characters each
+// an offset from 'R'; the first pair is the left and right bounds and " R" lifts the pen. Long
+// glyphs wrap onto continuation lines until the count is reached.
+std::map<int, Strokes> ReadHershey(const std::string& path) {
+  std::ifstream in(path);
+  std::map<int, Strokes> glyphs;
+  std::string line;
+  int code = 32;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() < 8) continue;
+    const int count = std::atoi(line.substr(5, 3).c_str());
+    std::string pairs = line.substr(8);
+    while (static_cast<int>(pairs.size()) < 2 * count && std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      pairs += line;
+    }
+    Strokes strokes(1);
+    for (int i = 1; i < count && 2 * i + 1 < static_cast<int>(pairs.size()); ++i) {
+      if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R') {
+        strokes.emplace_back();
+        continue;
+      }
+      strokes.back().push_back(
+          {static_cast<double>(pairs[2 * i] - 'R'), -static_cast<double>(pairs[2 * i + 1] - 'R')});
+    }
+    std::erase_if(strokes, [](const Polyline& s) { return s.size() < 2; });
+    glyphs[code++] = std::move(strokes);
+  }
+  return glyphs;
+}
+
+// --- Thickening: the union of every segment's capsule -------------------------------------
+namespace bp = boost::polygon;
+constexpr double kGrid = 1000.0;
+constexpr int kCapSides = 48;
+
+std::vector<PointRing> Thicken(const Strokes& strokes, double width) {
+  using namespace bp::operators;
+  const double r = width / 2.0;
+  bp::polygon_set_data<int> ink;
+  for (const Polyline& s : strokes) {
+    for (std::size_t i = 1; i < s.size(); ++i) {
+      const Point a = s[i - 1];
+      const Point b = s[i];
+      const double heading = std::atan2(b.y - a.y, b.x - a.x);
+      std::vector<bp::point_data<int>> ring;
+      // Half a circle round b, then half round a: the capsule of the segment.
+      for (int half = 0; half < 2; ++half) {
+        const Point c = half == 0 ? b : a;
+        for (int k = 0; k <= kCapSides / 2; ++k) {
+          const double angle = heading - kPi / 2 + half * kPi + 2.0 * kPi * k / kCapSides;
+          ring.emplace_back(static_cast<int>(std::lround((c.x + r * std::cos(angle)) * kGrid)),
+                            static_cast<int>(std::lround((c.y + r * std::sin(angle)) * kGrid)));
+        }
+      }
+      bp::polygon_data<int> capsule;
+      capsule.set(ring.begin(), ring.end());
+      ink += capsule;
+    }
+  }
+  std::vector<bp::polygon_with_holes_data<int>> pieces;
+  ink.get(pieces);
+  std::vector<PointRing> rings;
+  auto add = [&rings](auto begin, auto end) {
+    PointRing ring;
+    for (auto it = begin; it != end; ++it) ring.push_back({it->x() / kGrid, it->y() / kGrid});
+    rings.push_back(std::move(ring));
+  };
+  for (const auto& piece : pieces) {
+    add(piece.begin(), piece.end());
+    for (auto hole = piece.begin_holes(); hole != piece.end_holes(); ++hole) {
+      add(hole->begin(), hole->end());
+    }
+  }
+  return rings;
+}
+
+// --- Comparison ---------------------------------------------------------------------------
+Strokes StrokesOf(const EntityList& list) {
+  std::map<std::int32_t, Polyline> byChain;
+  for (const Entity& e : list) {
+    Polyline& line = byChain[e.chain];
+    if (e.IsArc()) {
+      EntityList chords;
+      ArcToSegments(chords, ToArcRecord(e), 0.002);
+      for (const Entity& c : chords) {
+        if (line.empty()) line.push_back(c.start);
+        line.push_back(c.end);
+      }
+    } else {
+      if (line.empty()) line.push_back(e.start);
+      line.push_back(e.end);
+    }
+  }
+  Strokes out;
+  for (auto& [chain, line] : byChain) out.push_back(std::move(line));
+  return out;
+}
+
+constexpr double kSampleStep = 0.05;
+
+std::vector<Point> Samples(const Polyline& line) {
+  std::vector<Point> out;
+  if (line.size() == 1) out.push_back(line.front());
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const double len = Distance(line[i - 1], line[i]);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / kSampleStep)));
+    for (int k = 0; k < steps; ++k)
+      out.push_back(PointTowards(line[i - 1], line[i], len * k / steps));
+  }
+  if (line.size() > 1) out.push_back(line.back());
+  return out;
+}
+
+double DistanceTo(Point p, const Strokes& strokes) {
+  double best = std::numeric_limits<double>::infinity();
+  for (const Polyline& line : strokes) {
+    if (line.size() == 1) best = std::min(best, Distance(p, line.front()));
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      best = std::min(best, DistanceToSegment({line[i - 1], line[i]}, p));
+    }
+  }
+  return best;
+}
+
+struct GlyphScore {
+  int code = 0;
+  double hausdorff = 0.0;
+  int strokesExpected = 0;
+  int strokesFound = 0;
+  bool missing = false;  // some original stroke has most of itself far from every centre line
+};
+
+GlyphScore Score(int code, const Strokes& truth, const Strokes& found, double width) {
+  GlyphScore score{code, 0.0, static_cast<int>(truth.size()), static_cast<int>(found.size()),
+                   false};
+  for (const Polyline& line : truth) {
+    int far = 0;
+    const std::vector<Point> samples = Samples(line);
+    for (Point p : samples) {
+      const double d = DistanceTo(p, found);
+      score.hausdorff = std::max(score.hausdorff, d);
+      if (d > width) ++far;
+    }
+    if (far * 2 > static_cast<int>(samples.size())) score.missing = true;
+  }
+  for (const Polyline& line : found) {
+    for (Point p : Samples(line)) score.hausdorff = std::max(score.hausdorff, DistanceTo(p, truth));
+  }
+  return score;
+}
+
+bool Compared(int code) {
+  return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
+         (code >= '0' && code <= '9');
+}
+
+double Quantile(std::vector<double> values, double q) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  const auto i = static_cast<std::size_t>(std::ceil(q * values.size())) - 1;
+  return values[std::min(i, values.size() - 1)];
+}
+
+int Accuracy(const std::string& path) {
+  const std::map<int, Strokes> glyphs = ReadHershey(path);
+  if (glyphs.empty()) {
+    std::fprintf(stderr, "no glyphs read from %s\n", path.c_str());
+    return 1;
+  }
+  std::printf("Centre lines of %s thickened, against its own strokes (A-Z, a-z, 0-9)\n\n",
+              path.c_str());
+  std::printf("| width | glyphs | median H | 95th pct H | H <= 0.35 | same strokes | missing |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
+  std::string worstLines;
+  for (double width : {1.5, 3.0}) {
+    std::vector<GlyphScore> scores;
+    for (const auto& [code, truth] : glyphs) {
+      if (!Compared(code)) continue;
+      scores.push_back(Score(code, truth, StrokesOf(CentreLines(Thicken(truth, width))), width));
+    }
+    std::vector<double> h;
+    int within = 0, same = 0, missing = 0;
+    for (const GlyphScore& s : scores) {
+      h.push_back(s.hausdorff);
+      within += s.hausdorff <= 0.35;
+      same += s.strokesExpected == s.strokesFound;
+      missing += s.missing;
+    }
+    const double n = static_cast<double>(scores.size());
+    std::printf("| %.1f | %zu | %.3f | %.3f | %.1f%% | %.1f%% | %d |\n", width, scores.size(),
+                Quantile(h, 0.5), Quantile(h, 0.95), 100.0 * within / n, 100.0 * same / n, missing);
+    std::sort(scores.begin(), scores.end(),
+              [](const GlyphScore& a, const GlyphScore& b) { return a.hausdorff > b.hausdorff; });
+    worstLines += "width " + std::to_string(width).substr(0, 3) + ", worst:";
+    for (std::size_t i = 0; i < std::min<std::size_t>(10, scores.size()); ++i) {
+      char item[64];
+      std::snprintf(item, sizeof item, " %c %.2f (%d/%d)", scores[i].code, scores[i].hausdorff,
+                    scores[i].strokesFound, scores[i].strokesExpected);
+      worstLines += item;
+    }
+    worstLines += "\n  over 0.35:";
+    for (const GlyphScore& s : scores) {
+      if (s.hausdorff > 0.35) worstLines += std::string(" ") + static_cast<char>(s.code);
+    }
+    worstLines += "\n  stroke count differs:";
+    for (const GlyphScore& s : scores) {
+      if (s.strokesExpected != s.strokesFound) {
+        char item[32];
+        std::snprintf(item, sizeof item, " %c %d/%d", s.code, s.strokesFound, s.strokesExpected);
+        worstLines += item;
+      }
+    }
+    worstLines += "\n  missing a stroke:";
+    for (const GlyphScore& s : scores) {
+      if (s.missing) worstLines += std::string(" ") + static_cast<char>(s.code);
+    }
+    worstLines += "\n";
+  }
+  std::printf("\n(found/expected strokes)\n%s", worstLines.c_str());
+  return 0;
+}
+
+// One glyph's strokes beside the centre lines found, to see where a glyph goes wrong.
+int ShowGlyph(const std::string& path, char code, double width) {
+  const std::map<int, Strokes> glyphs = ReadHershey(path);
+  const auto it = glyphs.find(static_cast<unsigned char>(code));
+  if (it == glyphs.end()) return 1;
+  auto print = [](const char* what, const Strokes& strokes) {
+    for (const Polyline& line : strokes) {
+      std::printf("%s:", what);
+      for (Point p : line) std::printf(" (%.2f %.2f)", p.x, p.y);
+      std::printf("\n");
+    }
+  };
+  print("strokes", it->second);
+  print("found", StrokesOf(CentreLines(Thicken(it->second, width))));
+  return 0;
+}
+
+// --- Timings ------------------------------------------------------------------------------
+std::string HersheyFile() {
+  return "/usr/share/hershey-fonts/rowmans.jhf";
+}
+
+void BM_HersheyGlyph(benchmark::State& state) {
+  const std::map<int, Strokes> glyphs = ReadHershey(HersheyFile());
+  if (glyphs.empty()) return state.SkipWithError("hershey-fonts-data is not installed");
+  std::vector<std::vector<PointRing>> outlines;
+  for (const auto& [code, truth] : glyphs) {
+    if (Compared(code)) outlines.push_back(Thicken(truth, state.range(0) / 10.0));
+  }
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CentreLines(outlines[i++ % outlines.size()]));
+  }
+}
+BENCHMARK(BM_HersheyGlyph)->Arg(15)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+void BM_DejaVuSansCentreLines(benchmark::State& state) {
+  const auto found = FindInstalledFont({"DejaVu Sans", "Book", false, false});
+  if (!found) return state.SkipWithError("DejaVu Sans is not installed");
+  std::size_t strokes = 0;
+  for (auto _ : state) {
+    GlyphSourceOpened opened = OpenFreeTypeGlyphSource({found->file, 0, 20.25});
+    ConvertedSet converted = ConvertGlyphs(*opened.source, kDefaultCharacterResolution);
+    strokes = 0;
+    for (Character& c : converted.set.characters) {
+      c.entities = CentreLinesOfContours(c.entities);
+      strokes += c.entities.empty() ? 0 : static_cast<std::size_t>(c.entities.back().chain);
+    }
+    benchmark::DoNotOptimize(strokes);
+  }
+  state.counters["strokes"] = static_cast<double>(strokes);
+}
+BENCHMARK(BM_DejaVuSansCentreLines)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quillane
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--glyph") == 0 && i + 2 < argc) {
+      return quillane::ShowGlyph(quillane::HersheyFile(), argv[i + 1][0], std::atof(argv[i + 2]));
+    }
+    if (std::strcmp(argv[i], "--accuracy") == 0) {
+      return quillane::Accuracy(i + 1 < argc ? argv[i + 1] : quillane::HersheyFile());
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,65 @@
+// Centre lines of filled outlines: the single strokes a pen would draw to make a glyph, found on
+// the medial axis of the shape the closed contours enclose (even-odd fill).
+#pragma once
+
+#include <vector>
+
+#include "geometry/arc_fitting.h"
+#include "model/entity.h"
+
+namespace quillane {
+
+// --- Fixed numbers of centre-line finding (ratios of the local stroke half-width) ----------
+// A branch of the medial axis that ends free is a corner's or a bump's, not a stroke's, when it
+// is shorter than this many half-widths of the junction it leaves.
+inline constexpr double kCentrePruneRatio = 1.2;
+// At a sharp corner (sides opening less than kCentreSharpOpening radians, 100°) a free branch
+// shorter than kCentreTipLength half-widths of its junction, aimed within kCentreTipAim (30°) of
+// the corner's tip, is the tip's and not a stroke's.
+inline constexpr double kCentreSharpOpening = 1.75;
+inline constexpr double kCentreTipLength = 4.0;
+inline constexpr double kCentreTipAim = 0.52;
+// Junctions closer than this many half-widths are one crossing (the two forks of an X).
+inline constexpr double kCentreJunctionMerge = 2.0;
+// A stroke runs straight across a junction from this many half-widths before it to as many
+// after it.
+inline constexpr double kCentreJunctionReach = 1.5;
+// Branches meeting at a junction continue into each other when they bend less than this
+// (radians, 55°) from straight on.
+inline constexpr double kCentreStraightThrough = 0.96;
+// A free end is cut square (and the stroke is drawn out to the glyph's edge) when the outline
+// 45° off the stroke's direction lies farther than this many half-widths; a round end is the
+// pen's own footprint and the stroke ends at its centre.
+inline constexpr double kCentreCutEnd = 1.2;
+// Corners: the stroke turns by at least kCentreCornerTurn (40°) between two runs, each
+// kCentreCornerRun half-widths long and straight within kCentreCornerStraight half-widths, that
+// stand kCentreCornerGap half-widths either side of the bend; turns from kCentreSplitTurn (80°)
+// on split the stroke.
+inline constexpr double kCentreCornerTurn = 0.7;
+inline constexpr double kCentreCornerRun = 2.0;
+inline constexpr double kCentreCornerStraight = 0.15;
+inline constexpr double kCentreCornerGap = 2.0;
+inline constexpr double kCentreSplitTurn = 1.4;
+// A fitted arc whose middle strays farther than this (drawing units) from the stroke is not used.
+inline constexpr double kCentreFitCheck = 0.05;
+// Spacing of the points of a stroke before smoothing, in drawing units.
+inline constexpr double kCentreSampleStep = 0.2;
+
+struct CentreLineOptions {
+  bool fitArcs = true;
+  ArcFitSettings arcFit{20.0, kDefaultColinearSetting};
+};
+
+// One closed ring of points per contour (the closing point need not repeat the first).
+using PointRing = std::vector<Point>;
+
+// The centre lines of the shape the rings enclose: one chain per stroke (chains numbered 1, 2,
+// ... in no particular order), lines of kind 1 and fitted arcs, nothing selected. Overlapping
+// and self-crossing rings are fine; rings of fewer than three distinct points add nothing.
+EntityList CentreLines(const std::vector<PointRing>& rings, const CentreLineOptions& options = {});
+
+// The same for contours given as an entity list, each chain a closed contour (as the TrueType
+// conversion leaves them); arcs are taken as their chords' rings.
+EntityList CentreLinesOfContours(const EntityList& contours, const CentreLineOptions& options = {});
+
+}  // namespace quillane

@@ -1,0 +1,281 @@
+// Centre lines of synthetic shapes whose strokes are known: bars with cut and round ends, the
+// junctions of an L, a T, a plus and an oblique X, a ring; and the inputs that give nothing.
+#include "processing/centre_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "geometry/arc_fitting.h"
+#include "geometry/primitives.h"
+
+namespace quillane {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+using Polyline = std::vector<Point>;
+
+Point Dir(double degrees) {
+  return {std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0)};
+}
+
+std::optional<Point> LineCrossing(Point p, Point d, Point q, Point e) {
+  const double denom = d.x * e.y - d.y * e.x;
+  if (std::fabs(denom) < 1e-12) return std::nullopt;
+  const double t = ((q.x - p.x) * e.y - (q.y - p.y) * e.x) / denom;
+  return Point{p.x + t * d.x, p.y + t * d.y};
+}
+
+// Arms of half-width w leaving the origin at the given angles (increasing), cut square at their
+// lengths: the outline of a bar, an L, a T, a plus or an X.
+PointRing StarOutline(const std::vector<double>& angles, const std::vector<double>& lengths,
+                      double w) {
+  PointRing ring;
+  for (std::size_t i = 0; i < angles.size(); ++i) {
+    const Point u = Dir(angles[i]);
+    const Point n{-u.y, u.x};
+    const double l = lengths[i];
+    ring.push_back({l * u.x - w * n.x, l * u.y - w * n.y});
+    ring.push_back({l * u.x + w * n.x, l * u.y + w * n.y});
+    const Point v = Dir(angles[(i + 1) % angles.size()]);
+    const Point m{-v.y, v.x};
+    const auto corner = LineCrossing({w * n.x, w * n.y}, u, {-w * m.x, -w * m.y}, v);
+    if (corner) ring.push_back(*corner);
+  }
+  return ring;
+}
+
+PointRing Circle(Point c, double r, int count) {
+  PointRing ring;
+  for (int i = 0; i < count; ++i) {
+    const double a = 2.0 * kPi * i / count;
+    ring.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+  return ring;
+}
+
+// A bar from (-l, 0) to (l, 0) with round ends, as a pen of radius w draws it.
+PointRing Capsule(double l, double w) {
+  PointRing ring;
+  for (int i = 0; i <= 24; ++i) {
+    const double a = -kPi / 2.0 + kPi * i / 24;
+    ring.push_back({l + w * std::cos(a), w * std::sin(a)});
+  }
+  for (int i = 0; i <= 24; ++i) {
+    const double a = kPi / 2.0 + kPi * i / 24;
+    ring.push_back({-l + w * std::cos(a), w * std::sin(a)});
+  }
+  return ring;
+}
+
+std::vector<Polyline> Strokes(const EntityList& list) {
+  std::map<std::int32_t, Polyline> byChain;
+  for (const Entity& e : list) {
+    Polyline& line = byChain[e.chain];
+    if (e.IsArc()) {
+      EntityList chords;
+      ArcToSegments(chords, ToArcRecord(e), 0.001);
+      for (const Entity& c : chords) {
+        if (line.empty()) line.push_back(c.start);
+        line.push_back(c.end);
+      }
+    } else {
+      if (line.empty()) line.push_back(e.start);
+      line.push_back(e.end);
+    }
+  }
+  std::vector<Polyline> out;
+  for (auto& [chain, line] : byChain) out.push_back(line);
+  return out;
+}
+
+double DistanceTo(Point p, const std::vector<Polyline>& lines) {
+  double best = std::numeric_limits<double>::infinity();
+  for (const Polyline& line : lines) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      best = std::min(best, DistanceToSegment({line[i - 1], line[i]}, p));
+    }
+  }
+  return best;
+}
+
+double OneWay(const std::vector<Polyline>& from, const std::vector<Polyline>& to) {
+  double worst = 0.0;
+  for (const Polyline& line : from) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const double len = Distance(line[i - 1], line[i]);
+      const int steps = std::max(1, static_cast<int>(len / 0.02));
+      for (int k = 0; k <= steps; ++k) {
+        worst =
+            std::max(worst, DistanceTo(PointTowards(line[i - 1], line[i], len * k / steps), to));
+      }
+    }
+  }
+  return worst;
+}
+
+double Hausdorff(const std::vector<Polyline>& a, const std::vector<Polyline>& b) {
+  return std::max(OneWay(a, b), OneWay(b, a));
+}
+
+struct ShapeCase {
+  std::string name;
+  std::vector<PointRing> rings;
+  std::vector<Polyline> expected;
+  double tolerance;
+};
+
+class CentreLinesShapes : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(CentreLinesShapes, FindTheStrokesAHandWouldDraw) {
+  const ShapeCase& c = GetParam();
+  const EntityList result = CentreLines(c.rings);
+  const std::vector<Polyline> strokes = Strokes(result);
+  ASSERT_EQ(strokes.size(), c.expected.size());
+  EXPECT_LE(Hausdorff(strokes, c.expected), c.tolerance);
+  // Chains are numbered 1..n, consecutive, every stroke connected, nothing selected.
+  std::int32_t chain = 0;
+  for (std::size_t i = 0; i < result.size(); ++i) {
+    const Entity& e = result[i];
+    EXPECT_FALSE(e.selected);
+    EXPECT_TRUE(e.kind == EntityKind::kLine || e.IsArc());
+    if (e.chain != chain) {
+      EXPECT_EQ(e.chain, chain + 1);
+      chain = e.chain;
+    } else {
+      EXPECT_LT(Distance(result[i - 1].end, e.start), 1e-9);
+    }
+  }
+}
+
+Polyline Through(std::initializer_list<Point> points) {
+  return Polyline(points);
+}
+
+Polyline Rotated(Polyline line, double degrees) {
+  for (Point& p : line) p = RotatePoint({0.0, 0.0}, p, degrees);
+  return line;
+}
+
+PointRing RotatedRing(PointRing ring, double degrees) {
+  return Rotated(std::move(ring), degrees);
+}
+
+Polyline Arm(double degrees, double length) {
+  const Point u = Dir(degrees);
+  return Through({{0.0, 0.0}, {length * u.x, length * u.y}});
+}
+
+Polyline Across(double degrees, double length) {
+  const Point u = Dir(degrees);
+  return Through({{-length * u.x, -length * u.y}, {length * u.x, length * u.y}});
+}
+
+Polyline CircleLine(double r) {
+  Polyline line = Circle({0.0, 0.0}, r, 720);
+  line.push_back(line.front());
+  return line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, CentreLinesShapes,
+    testing::Values(
+        // Cut ends: the stroke reaches the glyph's edge, not half a width short of it.
+        ShapeCase{"Bar", {StarOutline({0, 180}, {8, 8}, 1)}, {Across(0, 8)}, 0.05},
+        ShapeCase{"ObliqueBar",
+                  {RotatedRing(StarOutline({0, 180}, {8, 8}, 0.75), 37)},
+                  {Across(37, 8)},
+                  0.05},
+        // Round ends are the pen's footprint: the stroke ends at their centres.
+        ShapeCase{"Capsule", {Capsule(6, 1)}, {Across(0, 6)}, 0.1},
+        // A square corner is put back where the axis rounds it off, and the pen lifts there.
+        ShapeCase{"L", {StarOutline({0, 90}, {8, 8}, 1)}, {Arm(0, 8), Arm(90, 8)}, 0.1},
+        // A gentle bend stays one stroke, its corner sharp.
+        ShapeCase{"Bend",
+                  {StarOutline({0, 130}, {8, 8}, 0.75)},
+                  {Through({{8, 0},
+                            {0, 0},
+                            {8 * std::cos(130 * kPi / 180), 8 * std::sin(130 * kPi / 180)}})},
+                  0.1},
+        // A sharp V: the branch the axis sends into the tip is not a stroke of its own.
+        ShapeCase{"V", {StarOutline({60, 100}, {9, 9}, 0.75)}, {Arm(60, 9), Arm(100, 9)}, 0.15},
+        ShapeCase{
+            "T", {StarOutline({0, 180, 270}, {8, 8, 8}, 1)}, {Across(0, 8), Arm(270, 8)}, 0.1},
+        ShapeCase{"Plus",
+                  {RotatedRing(StarOutline({0, 90, 180, 270}, {6, 6, 6, 6}, 1), 20)},
+                  {Across(20, 6), Across(110, 6)},
+                  0.1},
+        // The two forks of an oblique crossing join into one junction on both strokes.
+        ShapeCase{"X",
+                  {StarOutline({30, 150, 210, 330}, {7, 7, 7, 7}, 0.75)},
+                  {Across(30, 7), Across(150, 7)},
+                  0.15},
+        ShapeCase{"Ring", {Circle({0, 0}, 5, 96), Circle({0, 0}, 3, 64)}, {CircleLine(4)}, 0.05},
+        // A ring drawn the other way round, and as one self-touching contour pair, is the same.
+        ShapeCase{"RingBothClockwise",
+                  {[] {
+                     PointRing r = Circle({0, 0}, 5, 96);
+                     std::reverse(r.begin(), r.end());
+                     return r;
+                   }(),
+                   Circle({0, 0}, 3, 64)},
+                  {CircleLine(4)},
+                  0.05}),
+    [](const testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+
+TEST(CentreLines, ARingGivesOneClosedStroke) {
+  const EntityList result = CentreLines({Circle({2, 3}, 5, 96), Circle({2, 3}, 3, 64)});
+  ASSERT_FALSE(result.empty());
+  EXPECT_LT(Distance(result.front().start, result.back().end), 1e-9);
+  // Fitted with arcs, a circle needs only a handful of them.
+  EXPECT_LE(result.size(), 8u);
+  for (const Entity& e : result) EXPECT_TRUE(e.IsArc());
+}
+
+TEST(CentreLines, InputsWithoutAnAreaGiveNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(CentreLines({}).empty());
+  EXPECT_TRUE(CentreLines({{{0, 0}, {5, 0}}}).empty());
+  EXPECT_TRUE(CentreLines({{{0, 0}, {5, 0}, {10, 0}}}).empty());
+  EXPECT_TRUE(CentreLines({{{1, 1}, {1, 1}, {1, 1}, {1, 1}}}).empty());
+  EXPECT_TRUE(CentreLines({{{nan, 0}, {nan, nan}, {0, nan}}}).empty());
+  // The same contour twice encloses nothing under the even-odd rule.
+  const PointRing bar = StarOutline({0, 180}, {8, 8}, 1);
+  EXPECT_TRUE(CentreLines({bar, bar}).empty());
+}
+
+TEST(CentreLines, ContoursAsChainsGiveTheSameStrokes) {
+  EntityList contours;
+  std::int32_t chain = 0;
+  for (const PointRing& ring : {Circle({0, 0}, 5, 96), Circle({0, 0}, 3, 64)}) {
+    ++chain;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      contours.push_back(MakeLine(ring[i], ring[(i + 1) % ring.size()], chain));
+    }
+  }
+  // A contour given as a full circle arc counts as its chords.
+  EntityList withArc = contours;
+  withArc.erase(
+      std::remove_if(withArc.begin(), withArc.end(), [](const Entity& e) { return e.chain == 2; }),
+      withArc.end());
+  withArc.push_back(MakeArc(EntityKind::kArcCounterClockwise, {3, 0}, {3, 0}, {0, 0}, 2));
+  for (const EntityList& input : {contours, withArc}) {
+    const std::vector<Polyline> strokes = Strokes(CentreLinesOfContours(input));
+    ASSERT_EQ(strokes.size(), 1u);
+    EXPECT_LE(Hausdorff(strokes, {CircleLine(4)}), 0.05);
+  }
+}
+
+TEST(CentreLines, PlainLinesWhenArcFittingIsOff) {
+  CentreLineOptions options;
+  options.fitArcs = false;
+  const EntityList result = CentreLines({Circle({0, 0}, 5, 96), Circle({0, 0}, 3, 64)}, options);
+  EXPECT_GT(result.size(), 20u);
+  for (const Entity& e : result) EXPECT_EQ(e.kind, EntityKind::kLine);
+}
+
+}  // namespace
+}  // namespace quillane
