@@ -72,7 +72,8 @@ class TranscriptUi : public EditorUi {
   void SetRecentFiles(const std::vector<std::string>&) override {}
   // A script has no dialogs: the conversion's questions are cancelled.
   std::optional<FontChoice> AskFont(const FontChoice&) override { return std::nullopt; }
-  std::optional<int> AskCharacterResolution(int, const std::function<EntityList(int)>&) override {
+  std::optional<TraceChoice> AskCharacterResolution(
+      const TraceChoice&, const std::function<EntityList(const TraceChoice&)>&) override {
     return std::nullopt;
   }
   void ShowProgress(const std::string&, int, int) override {}

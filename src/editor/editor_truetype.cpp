@@ -7,11 +7,13 @@
 #include "import/font_lookup.h"
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
+#include "processing/centre_lines.h"
 
 namespace quillane {
 namespace {
 
 constexpr const char* kProgressAction = "Converting characters";
+constexpr const char* kCentreLinesAction = "Finding centre lines";
 
 std::string UnsupportedFontText(int errorNumber, const std::string& supportAddress) {
   return std::to_string(errorNumber) +
@@ -27,13 +29,18 @@ std::string NotInstalledText(const FontChoice& choice) {
 
 // The capital A, and an O beside it: the A shows the scale, while the O, all curves in most fonts,
 // shows what the resolution changes.
-EntityList ResolutionPreview(GlyphSource& source, float step, double scale) {
+EntityList ResolutionPreview(GlyphSource& source, const TraceChoice& choice, double scale) {
+  const float step = CurveStep(choice.resolution);
   GlyphEntities a = GlyphToEntities(source, kCapitalA, step, scale);
-  const GlyphEntities o = GlyphToEntities(source, 'O', step, scale);
+  GlyphEntities o = GlyphToEntities(source, 'O', step, scale);
+  if (choice.centreLines) {
+    a.entities = CentreLinesOfContours(a.entities);
+    o.entities = CentreLinesOfContours(o.entities);
+  }
   for (Entity e : o.entities) {
     e.start.x += a.width;
     e.end.x += a.width;
-    e.chain += 2;
+    e.chain += 100;
     a.entities.push_back(e);
   }
   return std::move(a.entities);
@@ -79,15 +86,25 @@ bool Editor::ConvertTrueTypeFont() {
   GlyphSource& source = *opened.source;
 
   const double previewScale = MeasureCapitalA(source).scale;
-  const std::optional<int> resolution = ui_.AskCharacterResolution(
-      kDefaultCharacterResolution,
-      [&](int value) { return ResolutionPreview(source, CurveStep(value), previewScale); });
-  if (!resolution) return false;
+  const std::optional<TraceChoice> choiceMade = ui_.AskCharacterResolution(
+      TraceChoice(kDefaultCharacterResolution),
+      [&](const TraceChoice& trace) { return ResolutionPreview(source, trace, previewScale); });
+  if (!choiceMade) return false;
 
   const int lastCode = static_cast<int>(kCharacterCount) - 1;
-  ConvertedSet converted = ConvertGlyphs(source, *resolution, [&](int code) {
+  ConvertedSet converted = ConvertGlyphs(source, choiceMade->resolution, [&](int code) {
     return ui_.ShowCancellableProgress(kProgressAction, code, lastCode);
   });
+  // Centre lines take longer than tracing (a few hundred milliseconds for a whole font): a pass
+  // of its own behind the same window and Cancel.
+  for (int code = 0; choiceMade->centreLines && !converted.cancelled && code <= lastCode; ++code) {
+    if (ui_.ShowCancellableProgress(kCentreLinesAction, code, lastCode)) {
+      converted.cancelled = true;
+      break;
+    }
+    EntityList& entities = converted.set[static_cast<std::size_t>(code)].entities;
+    if (!entities.empty()) entities = CentreLinesOfContours(entities);
+  }
   ui_.HideProgress();
   if (converted.cancelled) return false;
 

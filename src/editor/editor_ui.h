@@ -39,6 +39,18 @@ struct FontChoice {
   friend bool operator==(const FontChoice&, const FontChoice&) = default;
 };
 
+// How the conversion traces glyphs: the resolution its curves follow, and whether each glyph is
+// reduced to its centre lines instead of keeping its outline. A resolution alone means outlines.
+struct TraceChoice {
+  TraceChoice(int resolutionValue = 50,
+              bool centreLinesValue = false)  // NOLINT: a resolution is a choice
+      : resolution(resolutionValue), centreLines(centreLinesValue) {}
+  int resolution;
+  bool centreLines;
+
+  friend bool operator==(const TraceChoice&, const TraceChoice&) = default;
+};
+
 class EditorUi {
  public:
   virtual ~EditorUi() = default;
@@ -66,10 +78,11 @@ class EditorUi {
   virtual std::optional<std::string> AskFileName(const FileDialogRequest& request) = 0;
   // The installed scalable fonts, opened on `preset`; nullopt when the user cancelled.
   virtual std::optional<FontChoice> AskFont(const FontChoice& preset) = 0;
-  // The "Character Resolution" dialog, 0..100 starting at `resolution`; nullopt on Cancel.
-  // `preview` traces the capital A (and an O beside it) at a resolution, for the dialog's picture.
-  virtual std::optional<int> AskCharacterResolution(
-      int resolution, const std::function<EntityList(int resolution)>& preview) = 0;
+  // The "Character Resolution" dialog, 0..100, and the choice of outlines or centre lines,
+  // starting at `initial`; nullopt on Cancel. `preview` traces the capital A (and an O beside it)
+  // as a choice would, for the dialog's picture.
+  virtual std::optional<TraceChoice> AskCharacterResolution(
+      const TraceChoice& initial, const std::function<EntityList(const TraceChoice&)>& preview) = 0;
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
   // Redraw the active viewport soon; several requests before the redraw give one redraw.

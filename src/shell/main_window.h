@@ -71,8 +71,9 @@ class MainWindow : public QMainWindow, public EditorUi {
                             MessageIcon icon) override;
   std::optional<std::string> AskFileName(const FileDialogRequest& request) override;
   std::optional<FontChoice> AskFont(const FontChoice& preset) override;
-  std::optional<int> AskCharacterResolution(int resolution,
-                                            const std::function<EntityList(int)>& preview) override;
+  std::optional<TraceChoice> AskCharacterResolution(
+      const TraceChoice& initial,
+      const std::function<EntityList(const TraceChoice&)>& preview) override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
   void RequestRedraw() override;

@@ -33,11 +33,11 @@ std::optional<FontChoice> MainWindow::AskFont(const FontChoice& preset) {
   return choice;
 }
 
-std::optional<int> MainWindow::AskCharacterResolution(
-    int resolution, const std::function<EntityList(int)>& preview) {
-  ResolutionDialog dialog(resolution, preview, this);
+std::optional<TraceChoice> MainWindow::AskCharacterResolution(
+    const TraceChoice& initial, const std::function<EntityList(const TraceChoice&)>& preview) {
+  ResolutionDialog dialog(initial, preview, this);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.Resolution();
+  return dialog.Choice();
 }
 
 }  // namespace quillane

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -89,7 +90,7 @@ void OutlinePreview::paintEvent(QPaintEvent*) {
   }
 }
 
-ResolutionDialog::ResolutionDialog(int resolution, Tracer tracer, QWidget* parent)
+ResolutionDialog::ResolutionDialog(const TraceChoice& initial, Tracer tracer, QWidget* parent)
     : QDialog(parent), tracer_(std::move(tracer)) {
   setObjectName("frmResolution");
   setWindowTitle(tr("Character Resolution"));
@@ -105,7 +106,7 @@ ResolutionDialog::ResolutionDialog(int resolution, Tracer tracer, QWidget* paren
   slider_->setRange(0, 100);
   slider_->setSingleStep(1);
   slider_->setPageStep(10);
-  slider_->setValue(resolution);
+  slider_->setValue(initial.resolution);
   slider_->setAccessibleName(tr("Character resolution"));
   auto* fine = new QLabel(tr("Fine"), this);
   value_ = new QLabel(this);
@@ -116,6 +117,17 @@ ResolutionDialog::ResolutionDialog(int resolution, Tracer tracer, QWidget* paren
   row->addWidget(fine);
   row->addWidget(value_);
   layout->addLayout(row);
+
+  auto* kinds = new QHBoxLayout;
+  outlines_ = new QRadioButton(tr("O&utlines"), this);
+  outlines_->setObjectName("optOutlines");
+  centreLines_ = new QRadioButton(tr("C&entre lines"), this);
+  centreLines_->setObjectName("optCentreLines");
+  (initial.centreLines ? centreLines_ : outlines_)->setChecked(true);
+  kinds->addWidget(outlines_);
+  kinds->addWidget(centreLines_);
+  kinds->addStretch(1);
+  layout->addLayout(kinds);
 
   count_ = new QLabel(this);
   count_->setObjectName("lblResolutionLines");
@@ -132,8 +144,9 @@ ResolutionDialog::ResolutionDialog(int resolution, Tracer tracer, QWidget* paren
   layout->addWidget(buttons);
 
   // Moving, clicking or scrolling the slider all end in a value change.
-  connect(slider_, &QSlider::valueChanged, this, [this](int value) { Trace(value); });
-  Trace(resolution);
+  connect(slider_, &QSlider::valueChanged, this, [this] { Trace(); });
+  connect(centreLines_, &QRadioButton::toggled, this, [this] { Trace(); });
+  Trace();
   slider_->setFocus();
 }
 
@@ -141,14 +154,18 @@ int ResolutionDialog::Resolution() const {
   return slider_->value();
 }
 
+TraceChoice ResolutionDialog::Choice() const {
+  return TraceChoice(slider_->value(), centreLines_->isChecked());
+}
+
 void ResolutionDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   KeepOnScreen(this);
 }
 
-void ResolutionDialog::Trace(int resolution) {
-  value_->setText(QString::number(resolution));
-  EntityList traced = tracer_ ? tracer_(resolution) : EntityList{};
+void ResolutionDialog::Trace() {
+  value_->setText(QString::number(slider_->value()));
+  EntityList traced = tracer_ ? tracer_(Choice()) : EntityList{};
   count_->setText(traced.empty() ? tr("The capital A has no outline in this font.")
                                  : tr("%n lines at this resolution", nullptr, int(traced.size())));
   preview_->SetEntities(std::move(traced));

@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <functional>
 
+#include "editor/editor_ui.h"
 #include "model/entity.h"
 
 class QLabel;
+class QRadioButton;
 class QSlider;
 
 namespace quillane {
@@ -33,18 +35,21 @@ class ResolutionDialog : public QDialog {
   Q_OBJECT
 
  public:
-  using Tracer = std::function<EntityList(int resolution)>;
-  ResolutionDialog(int resolution, Tracer tracer, QWidget* parent = nullptr);
+  using Tracer = std::function<EntityList(const TraceChoice& choice)>;
+  ResolutionDialog(const TraceChoice& initial, Tracer tracer, QWidget* parent = nullptr);
   int Resolution() const;
+  TraceChoice Choice() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
-  void Trace(int resolution);
+  void Trace();
 
   Tracer tracer_;
   QSlider* slider_ = nullptr;
+  QRadioButton* outlines_ = nullptr;
+  QRadioButton* centreLines_ = nullptr;
   QLabel* value_ = nullptr;
   QLabel* count_ = nullptr;
   OutlinePreview* preview_ = nullptr;

@@ -17,7 +17,7 @@ class FakeUi : public EditorUi {
   std::deque<MessageAnswer> answers;
   std::deque<std::optional<std::string>> fileNames;
   std::deque<std::optional<FontChoice>> fonts;
-  std::deque<std::optional<int>> resolutions;
+  std::deque<std::optional<TraceChoice>> resolutions;
 
   // What was shown.
   std::map<StatusPane, std::string> panes;
@@ -76,9 +76,10 @@ class FakeUi : public EditorUi {
     fonts.pop_front();
     return font;
   }
-  std::optional<int> AskCharacterResolution(
-      int resolution, const std::function<EntityList(int)>& preview) override {
-    resolutionPresets.push_back(resolution);
+  std::optional<TraceChoice> AskCharacterResolution(
+      const TraceChoice& initial,
+      const std::function<EntityList(const TraceChoice&)>& preview) override {
+    resolutionPresets.push_back(initial.resolution);
     if (resolutions.empty()) return std::nullopt;
     auto answer = resolutions.front();
     resolutions.pop_front();

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "editor/editor.h"
 #include "editor/fake_ui.h"
@@ -117,8 +118,32 @@ TEST_F(TrueTypeImportTest, AConversionIsANewUntitledChangedSetWithOneHistoryStep
   const EntityList& a = set['A'].entities;
   ASSERT_EQ(ui_.resolutionPreview.size(), a.size() + set['O'].entities.size());
   EXPECT_TRUE(std::equal(a.begin(), a.end(), ui_.resolutionPreview.begin()));
-  EXPECT_EQ(ui_.resolutionPreview.back().chain, 4);
+  EXPECT_EQ(ui_.resolutionPreview.back().chain, 102);
   EXPECT_EQ(ui_.resolutionPreview.back().end.x, set['O'].entities.back().end.x + set['A'].width);
+}
+
+TEST_F(TrueTypeImportTest, CentreLinesKeepTheOutlinesWidths) {
+  ui_.fonts.push_back(DejaVu());
+  ui_.resolutions.push_back(TraceChoice(50, false));
+  editor_.DispatchTool("miTTFontImport");
+  const CharacterSet outlines = editor_.Set();
+  ui_.fonts.push_back(DejaVu());
+  ui_.resolutions.push_back(TraceChoice(50, true));
+  ui_.answers.push_back(MessageAnswer::kNo);  // do not save the outlines
+  editor_.DispatchTool("miTTFontImport");
+  const CharacterSet& centres = editor_.Set();
+  int fewer = 0;
+  for (int code = 33; code < 256; ++code) {
+    EXPECT_EQ(centres[code].width, outlines[code].width) << code;
+    EXPECT_EQ(centres[code].entities.empty(), outlines[code].entities.empty()) << code;
+    if (centres[code].entities.size() < outlines[code].entities.size()) ++fewer;
+  }
+  EXPECT_GT(fewer, 150);
+  // I is one stroke, the preview showed centre lines too.
+  std::set<int> chains;
+  for (const Entity& e : centres['I'].entities) chains.insert(e.chain);
+  EXPECT_EQ(chains.size(), 1u);
+  EXPECT_LT(ui_.resolutionPreview.size(), centres['A'].entities.size() + 100);
 }
 
 TEST_F(TrueTypeImportTest, TheFontDialogOpensOnTheFontChosenLast) {

@@ -5,6 +5,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QListView>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 #include <functional>
@@ -130,6 +131,35 @@ TEST_F(MainWindowTest, EscapeInTheResolutionDialogLeavesTheSetAlone) {
   EXPECT_EQ(window_->editor().TrueTypeFont().family, "DejaVu Serif");
 }
 
+TEST_F(MainWindowTest, CentreLinesChosenInTheResolutionDialog) {
+  std::size_t outlineLines = 0, centreLines = 0;
+  ModalScript script({
+      [](QWidget* dialog) {
+        ChooseFamily(dialog, "DejaVu Sans");
+        PressKey(Qt::Key_Return);
+      },
+      [&](QWidget* dialog) {
+        auto* preview = dialog->findChild<OutlinePreview*>();
+        outlineLines = preview->Entities().size();
+        auto* choice = dialog->findChild<QRadioButton*>("optCentreLines");
+        QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
+        EXPECT_TRUE(choice->isChecked());
+        centreLines = preview->Entities().size();
+        PressKey(Qt::Key_Return);
+      },
+  });
+  window_->toolBands().Action("miTTFontImport")->trigger();
+  EXPECT_TRUE(script.Done());
+  EXPECT_LT(centreLines, outlineLines);
+  // The O is one closed stroke down the middle of its ring; the widths are the outlines' widths.
+  const CharacterSet& set = window_->editor().Set();
+  const EntityList& o = set['O'].entities;
+  ASSERT_FALSE(o.empty());
+  for (const Entity& e : o) EXPECT_EQ(e.chain, o.front().chain);
+  EXPECT_GT(set['O'].width, 1.0);
+  EXPECT_TRUE(window_->editor().Changed());
+}
+
 TEST_F(MainWindowTest, AGenericFamilyConvertsTheFontItStandsFor) {
   ModalScript script({
       [](QWidget* dialog) {
@@ -155,7 +185,9 @@ TEST_F(MainWindowTest, ThePreviewFollowsTheSliderKeys) {
   auto trace = [&](int resolution) {
     return GlyphToEntities(source, 'O', CurveStep(resolution), 1.0).entities;
   };
-  ResolutionDialog dialog(50, trace, window_.get());
+  ResolutionDialog dialog(
+      TraceChoice(50), [&](const TraceChoice& choice) { return trace(choice.resolution); },
+      window_.get());
   dialog.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   QApplication::setActiveWindow(&dialog);
