@@ -92,6 +92,8 @@ void Editor::Start() {
 bool Editor::QueryClose() {
   if (!ConfirmDiscard()) return false;
   closing_ = true;
+  // Saved or let go on purpose: nothing is left to recover.
+  RemoveRecoveryFile();
   return true;
 }
 
@@ -136,6 +138,7 @@ void Editor::SetEditFlag() {
 
 void Editor::ClearEditFlag() {
   changed_ = false;
+  RemoveRecoveryFile();
   ui_.SetStatusText(StatusPane::kEdit, "");
 }
 

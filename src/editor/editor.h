@@ -11,6 +11,7 @@
 
 #include "commands/command_engine.h"
 #include "display/view.h"
+#include "editor/editor_recovery.h"
 #include "editor/editor_ui.h"
 #include "model/character_set.h"
 #include "model/edit_history.h"
@@ -155,7 +156,22 @@ class Editor {
   void AutoShift();
   void AutoSize();
 
+  // ---- Autosave and recovery ----
+  // Where this editor keeps its recovery copy; without a folder nothing is autosaved or offered.
+  void UseRecoveryFolder(std::string folder, ProcessPort processes);
+  // The autosave timer's tick: copies the set while it has unsaved changes, otherwise removes the
+  // copy. A failure is reported in the status bar, never in a box that would stop the user.
+  void AutosaveTick();
+  // At start: offers each copy left by an editor that ended without closing, "Restore" or
+  // "Discard". True when one was restored.
+  bool OfferRecovery();
+  const std::string& RecoveryFile() const { return recoveryFile_; }
+
  private:
+  bool RestoreRecovery(const RecoveryCandidate& candidate);
+  void RemoveRecoveryFile();
+  // Keeps the file about to be replaced as NAME.bak; false (with `error`) when that failed.
+  bool KeepBackupCopy(const std::string& path, std::string* error);
   using Action = std::function<void(Editor&)>;
   static const std::map<std::string, Action, std::less<>>& ToolActions();
 
@@ -193,6 +209,9 @@ class Editor {
   EditHistory history_;
   std::unique_ptr<CommandHost> host_;
   std::unique_ptr<CommandEngine> engine_;
+  std::string recoveryFolder_;
+  std::string recoveryFile_;  // this editor's copy, empty while there is none
+  ProcessPort processes_;
 };
 
 }  // namespace quillane

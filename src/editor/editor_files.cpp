@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "model/character_file.h"
+#include "model/file_io.h"
 
 namespace quillane {
 namespace {
@@ -123,6 +124,8 @@ bool Editor::WriteTo(const std::string& path, bool reportFailure) {
   CommitWidthText();
   if (activeTab_ == Tab::kCharacterEditor) CommitActive();
   std::string error;
+  std::string backupError;
+  const bool backupKept = KeepBackupCopy(path, &backupError);
   if (!WriteCharacterFile(path, set_, &error)) {
     if (reportFailure)
       ui_.ShowMessage(std::string(kWriteFailed) + "\r\n\r\n" + error, MessageButtons::kOk,
@@ -130,7 +133,19 @@ bool Editor::WriteTo(const std::string& path, bool reportFailure) {
     return false;
   }
   AfterWrite(path);
+  if (!backupKept && reportFailure)
+    ui_.ShowMessage("The character set was saved, but the previous file could not be kept as " +
+                        path + ".bak:\r\n\r\n" + backupError,
+                    MessageButtons::kOk, MessageIcon::kWarning);
   return true;
+}
+
+bool Editor::KeepBackupCopy(const std::string& path, std::string* error) {
+  if (!settings_.general.keepBackupCopy || !FileExists(path)) return true;
+  // A copy, not a rename: the file itself stays in place (with its links and permissions) until
+  // the new content replaces it atomically.
+  const std::optional<std::string> previous = ReadWholeFile(path, error);
+  return previous && WriteFileAtomically(path + ".bak", *previous, error);
 }
 
 bool Editor::Save() {

@@ -17,7 +17,8 @@ enum class StatusPane { kEdit, kPosition, kGridSnap, kObjectSnap, kPoints, kMess
 // The six fields of the entity information band.
 enum class InfoField { kStart, kEnd, kCenter, kDelta, kLength, kAngle };
 
-enum class MessageButtons { kOk, kYesNo, kYesNoCancel };
+// kRestoreDiscard answers kYes for "Restore", kNo for "Discard" and kCancel when closed unanswered.
+enum class MessageButtons { kOk, kYesNo, kYesNoCancel, kRestoreDiscard };
 enum class MessageIcon { kInformation, kWarning, kCritical };
 enum class MessageAnswer { kOk, kYes, kNo, kCancel };
 

@@ -74,6 +74,8 @@ void ForEachGeneralKey(General& g, Visit&& visit) {
   visit("ReChain Geometry", Form::kBoolean, g.reChainGeometry, "-1");
   visit("Remove Duplicate Objects", Form::kBoolean, g.removeDuplicateObjects, "-1");
   visit("Remove Colinear Objects", Form::kBoolean, g.removeColinearObjects, "-1");
+  visit("Autosave Minutes", Form::kNumber, g.autosaveMinutes, "2");
+  visit("Keep Backup Copy", Form::kBoolean, g.keepBackupCopy, "-1");
 }
 
 template <typename Colors, typename Visit>

@@ -100,6 +100,10 @@ struct GeneralSettings {
   bool reChainGeometry = true;
   bool removeDuplicateObjects = true;
   bool removeColinearObjects = true;
+  // How often unsaved changes are copied to the recovery folder; 0 (or less) never.
+  double autosaveMinutes = 2.0;
+  // Saving over a file first keeps its previous content as NAME.bak beside it.
+  bool keepBackupCopy = true;
 
   friend bool operator==(const GeneralSettings&, const GeneralSettings&) = default;
 };

@@ -100,6 +100,15 @@ MessageAnswer AskWithQt(QWidget* parent, const QString& text, MessageButtons but
     case MessageButtons::kYesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
+    case MessageButtons::kRestoreDiscard: {
+      QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
+      QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
+      box.setDefaultButton(restore);
+      box.exec();
+      if (box.clickedButton() == restore) return MessageAnswer::kYes;
+      if (box.clickedButton() == discard) return MessageAnswer::kNo;
+      return MessageAnswer::kCancel;
+    }
   }
   switch (box.exec()) {
     case QMessageBox::Yes:

@@ -115,6 +115,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   void ResetToolbars();
   void OpenManual(const QStringList& candidates, bool reportFailure);
   void StoreOnExit();
+  // The recovery offer of a start, then the autosave timer the settings ask for.
+  void StartAutosave();
   int TwipsToPixels(int twips, bool horizontal) const;
   int PixelsToTwips(int pixels, bool horizontal) const;
 
@@ -138,6 +140,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   QDialog* preferences_ = nullptr;
   QDialog* exportText_ = nullptr;
   class QTimer* viewRefresh_ = nullptr;
+  class QTimer* autosave_ = nullptr;
   bool updatingCombo_ = false;
   MessageHandler messageHandler_;
   FileNameHandler fileNameHandler_;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <string_view>
@@ -65,6 +66,17 @@ void MainWindow::Start() {
     viewport->view().SetViewportSize(viewport->width(), viewport->height());
   editor_->Start();
   RequestRedraw();
+  StartAutosave();
+}
+
+void MainWindow::StartAutosave() {
+  editor_->UseRecoveryFolder(RecoveryFolder(folders_), SystemProcesses());
+  editor_->OfferRecovery();
+  if (const std::optional<int> interval = AutosaveIntervalMs(editor_->CurrentSettings())) {
+    autosave_ = new QTimer(this);
+    connect(autosave_, &QTimer::timeout, this, [this] { editor_->AutosaveTick(); });
+    autosave_->start(*interval);
+  }
 }
 
 void MainWindow::OnTool(const std::string& toolId) {

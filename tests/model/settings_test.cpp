@@ -128,6 +128,8 @@ TEST(SettingsLoadTest, FreshStoreGivesTheDefaults) {
   EXPECT_TRUE(g.reChainGeometry);
   EXPECT_TRUE(g.removeDuplicateObjects);
   EXPECT_TRUE(g.removeColinearObjects);
+  EXPECT_EQ(g.autosaveMinutes, 2.0);
+  EXPECT_TRUE(g.keepBackupCopy);
 
   const ColorSettings& c = settings.colors;
   EXPECT_EQ(c.background, 0xFFFFFFu);
@@ -188,6 +190,8 @@ TEST(SettingsLoadTest, SaveWritesEverySectionKeyAndLoadReadsItBack) {
   g.reChainGeometry = false;
   g.removeDuplicateObjects = false;
   g.removeColinearObjects = false;
+  g.autosaveMinutes = 0.5;
+  g.keepBackupCopy = false;
   ColorSettings& c = settings.colors;
   c = {0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA};
   settings.recentFiles[0] = "/fonts/a.chr";
@@ -196,7 +200,7 @@ TEST(SettingsLoadTest, SaveWritesEverySectionKeyAndLoadReadsItBack) {
 
   MemorySettingsStore store;
   SaveSettings(store, settings);
-  EXPECT_EQ(store.Size(), 21u + 10u + 21u + 1u);
+  EXPECT_EQ(store.Size(), 23u + 10u + 21u + 1u);
   EXPECT_EQ(store.ReadText("Recent Files", "File00", "?"), "/fonts/a.chr");
   EXPECT_EQ(store.ReadText("Recent Files", "File05", "?"), "");
   EXPECT_EQ(store.ReadText("Recent Files", "File20", "?"), "/fonts/last.chr");
