@@ -282,15 +282,7 @@ bool Editor::RestoreRecovery(const RecoveryCandidate& candidate) {
     return false;
   }
   EndRunningCommand();
-  SetBuild build = BuildCharacterSet(ParseCharacterDefinitions(*bytes));
-  set_ = std::move(build.set);
-  currentCharacter_ = kStartCharacter;
-  if (activeTab_ == Tab::kCharacterEditor) LoadActive(currentCharacter_);
-  ui_.ShowCurrentCharacter(currentCharacter_);
-  ShowWidth();
-  if (activeTab_ == Tab::kCharacterSetEditor) BuildSetSample();
-  ZoomExtents();
-  ResetHistory();
+  ReplaceSet(BuildCharacterSet(ParseCharacterDefinitions(*bytes)).set);
   RemoveRecoveryFile();
   recoveryFile_ = own;
   currentFile_ = candidate.setPath;
