@@ -247,7 +247,9 @@ TEST(HostileInputTest, BadCharactersWarnAndTheOthersLoadIntact) {
   // Replace a few lines with hostile definitions; each stays within its own character.
   file += "NCHR_41 10.000; S0,0 L1,1 L" + std::string(400, '9') + ",2 L3,3\r\n";
   file += "NCHR_42 1.2.3; S--5,+. L1.2.3,4\r\n";
-  file += std::string("NCHR_43 5.000; S0,0 L1\0,1 \xff\xfe L2,2\r\n", 40);
+  // A NUL and bytes that are no text inside a line; the literal's own length, without its end.
+  constexpr char kBinaryLine[] = "NCHR_43 5.000; S0,0 L1\0,1 \xff\xfe L2,2\r\n";
+  file += std::string(kBinaryLine, sizeof kBinaryLine - 1);
   file += "NCHR_44 ; S0,0 L1,1\n";
   file += "NCHR_45 4.000; S" + std::string(50 * 1000 * 1000, 'S') + "\n";
   file += std::string(1 << 20, 'x') + "\n";  // a long comment line
