@@ -20,6 +20,14 @@ namespace {
 constexpr double kFlattenStep = 0.25;
 constexpr int kMinChords = 4;
 constexpr int kMaxChords = 256;
+
+// Chords for a curve this long (scaled units), bounded in doubles: a huge or non-finite length
+// from hostile numbers must not reach the conversion to int.
+int ChordsFor(double length) {
+  const double wanted = std::ceil(length / kFlattenStep);
+  if (!(wanted < kMaxChords)) return kMaxChords;  // NaN too
+  return std::max(kMinChords, static_cast<int>(wanted));
+}
 // Radii this close (relative) make an arc circular.
 constexpr double kCircularSlack = 1e-9;
 
@@ -109,8 +117,7 @@ class PathBuilder {
     double length = 0.0;
     Point previous = current_;
     for (Point p : controls) length += Distance(Scaled(previous), Scaled(p)), previous = p;
-    const int chords =
-        std::clamp(static_cast<int>(std::ceil(length / kFlattenStep)), kMinChords, kMaxChords);
+    const int chords = ChordsFor(length);
     const Point from = current_;
     std::vector<Point> points{from};
     points.insert(points.end(), controls.begin(), controls.end());
@@ -202,8 +209,7 @@ void PathBuilder::ArcTo(double rx, double ry, double rotationDegrees, bool large
   if (sweep && delta < 0.0) delta += kFullTurn;
   if (!sweep && delta > 0.0) delta -= kFullTurn;
   const double around = std::fabs(delta) * std::max(rx, ry) * scale_;
-  const int chords =
-      std::clamp(static_cast<int>(std::ceil(around / kFlattenStep)), kMinChords, kMaxChords);
+  const int chords = ChordsFor(around);
   std::vector<Point> walk;
   for (int i = 1; i <= chords; ++i) {
     const double t = theta1 + delta * i / chords;
