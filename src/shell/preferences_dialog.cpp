@@ -127,6 +127,12 @@ void PreferencesDialog::SetColorChooser(ColorChooser chooser) {
   chooseColor_ = std::move(chooser);
 }
 
+PreferencesDialog::~PreferencesDialog() {
+  // Qt takes the focus from the box being edited while it tears the dialog down, after this
+  // class's part is gone; the box's "editing finished" must not reach it then.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
 QWidget* PreferencesDialog::BuildDrawingPage() {
   gridX_ = NumberBox("txtGridX");
   gridY_ = NumberBox("txtGridY");

@@ -35,6 +35,7 @@ class PreferencesDialog : public QDialog {
   // `onChanged` runs after every change of a setting, so the owner can redraw and refresh its
   // status panes. `settings` must outlive the window.
   PreferencesDialog(Settings& settings, std::function<void()> onChanged, QWidget* parent = nullptr);
+  ~PreferencesDialog() override;
 
   // Tests script the answer here instead of the system colour dialog.
   void SetColorChooser(ColorChooser chooser);
