@@ -153,6 +153,9 @@ class Editor {
   void ScaleAll(const std::string& text);
   void ShearAll(const std::string& text);
   void Cleanup();
+  // The selected closed outlines of the drawing (Character Editor or Drawing Import) become their
+  // centre lines, one history step.
+  void CentreLines();
   void AutoShift();
   void AutoSize();
 

@@ -9,6 +9,7 @@
 #include "model/clipboard_text.h"
 #include "model/entity_list.h"
 #include "model/numbers.h"
+#include "processing/centre_line_selection.h"
 #include "processing/cleanup.h"
 
 namespace quillane {
@@ -19,6 +20,7 @@ constexpr int kCutCode = 50;
 constexpr int kDeleteCode = 51;
 constexpr int kPasteCode = 52;
 constexpr int kCleanupCode = 53;
+constexpr int kCentreLinesCode = 57;
 constexpr int kShearCode = 67;
 constexpr int kScaleCode = 83;
 constexpr int kAutoShiftCode = 85;
@@ -162,6 +164,27 @@ void Editor::Cleanup() {
                       (removed == 1 ? std::string("1 entity was removed")
                                     : std::to_string(removed) + " entities were removed"),
                   MessageButtons::kOk, MessageIcon::kInformation);
+}
+
+void Editor::CentreLines() {
+  if (activeTab_ == Tab::kCharacterSetEditor) return;
+  const CentreLineReplacement result = ReplaceSelectedLoopsByCentreLines(active_);
+  std::string message;
+  if (result.loops == 0) {
+    message = "Centre Lines: select the closed outline to reduce to its centre lines first.";
+  } else {
+    message = "Centre Lines: " + std::to_string(result.loops) +
+              (result.loops == 1 ? " closed outline became " : " closed outlines became ") +
+              std::to_string(result.strokes) + (result.strokes == 1 ? " stroke." : " strokes.");
+  }
+  if (result.leftOpen > 0) {
+    message +=
+        " " + std::to_string(result.leftOpen) +
+        (result.leftOpen == 1 ? " selected entity closes no outline and was left as it was."
+                              : " selected entities close no outline and were left as they were.");
+  }
+  ui_.SetStatusText(StatusPane::kMessage, message);
+  EndEdit(kCentreLinesCode);
 }
 
 void Editor::AutoShift() {

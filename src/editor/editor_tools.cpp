@@ -37,6 +37,7 @@ const std::map<std::string, Editor::Action, std::less<>>& Editor::ToolActions() 
     both({"miEditDelete", "tlEditDelete"}, [](Editor& e) { e.Delete(); });
     both({"miEditSelectAll", "tlEditSelectAll"}, [](Editor& e) { SelectAll(e.Host()); });
     both({"miToolsCleanup", "tlToolsCleanup"}, [](Editor& e) { e.Cleanup(); });
+    both({"miToolsCentreLines", "tlToolsCentreLines"}, [](Editor& e) { e.CentreLines(); });
     both({"miToolsAutoShift", "tlToolsAutoShift"}, [](Editor& e) { e.AutoShift(); });
     both({"miToolsAutoSize", "tlToolsAutoSize"}, [](Editor& e) { e.AutoSize(); });
     both({"miZoomWindow", "tlViewZoomWindow"},

@@ -76,6 +76,8 @@ const std::initializer_list<Row> kToolsRows = {
     {"ToolsMovePoint", "Move Point", "Move endpoint"},
     {"ToolsMeasure", "Measure two points", "Measure between two points"},
     {"ToolsCleanup", "Cleanup", "Clean up the active drawing", kSep},
+    {"ToolsCentreLines", "Centre Lines",
+     "Replace the selected closed outlines by their centre lines"},
     {"ToolsAutoShift", "Auto Shift", "Auto shift the character"},
     {"ToolsAutoSize", "Auto Size", "Auto size the character"},
 };

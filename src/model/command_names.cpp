@@ -8,7 +8,7 @@
 namespace quillane {
 namespace {
 
-// Sorted by code, so a lookup is a binary search and a gap (21, 26-49, 57-59, 71-79) names
+// Sorted by code, so a lookup is a binary search and a gap (21, 26-49, 58-59, 71-79) names
 // nothing. 50 is Cut, which is deliberately labelled with the empty name.
 constexpr std::pair<int, std::string_view> kCommandNames[] = {
     {10, "Line"},
@@ -33,6 +33,7 @@ constexpr std::pair<int, std::string_view> kCommandNames[] = {
     {54, "Move Chain Start"},
     {55, "Select Chain"},
     {56, "Reverse Chain"},
+    {57, "Centre Lines"},
     {60, "Break"},
     {61, "Break Arcs"},
     {62, "Split"},

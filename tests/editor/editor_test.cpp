@@ -489,3 +489,43 @@ TEST_F(EditorTest, ARunningCommandEndsBeforeTheWorkingListIsReplaced) {
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+EntityList SelectedBarOutline() {
+  EntityList outline{MakeLine({9.25, 0}, {10.75, 0}, 1), MakeLine({10.75, 0}, {10.75, 12}, 1),
+                     MakeLine({10.75, 12}, {9.25, 12}, 1), MakeLine({9.25, 12}, {9.25, 0}, 1)};
+  for (Entity& e : outline) e.selected = true;
+  return outline;
+}
+
+TEST_F(EditorHistoryTest, CentreLinesReplaceTheOutlineInOneStepOnBothDrawingTabs) {
+  for (Tab tab : {Tab::kCharacterEditor, Tab::kDrawingImport}) {
+    SCOPED_TRACE(static_cast<int>(tab));
+    editor_.SwitchTab(tab);
+    editor_.MutableActiveEntities() = SelectedBarOutline();
+    editor_.EndEdit(10);
+    const std::size_t steps = editor_.History().Position();
+    editor_.DispatchTool("miToolsCentreLines");
+    ASSERT_FALSE(editor_.ActiveEntities().empty());
+    for (const Entity& e : editor_.ActiveEntities()) EXPECT_NEAR(e.start.x, 10.0, 0.05);
+    EXPECT_EQ(ui_.undoCaption, "Undo Centre Lines");
+    EXPECT_EQ(editor_.History().Position(), steps + 1);
+    EXPECT_EQ(ui_.panes[StatusPane::kMessage], "Centre Lines: 1 closed outline became 1 stroke.");
+    editor_.Undo();
+    EntityList outline = SelectedBarOutline();
+    for (Entity& e : outline) e.selected = false;  // the history keeps no selection
+    EXPECT_EQ(editor_.ActiveEntities(), outline);
+
+    // Nothing selected: a hint and no step.
+    for (Entity& e : editor_.MutableActiveEntities()) e.selected = false;
+    editor_.DispatchTool("tlToolsCentreLines");
+    EXPECT_EQ(editor_.ActiveEntities().size(), 4u);
+    EXPECT_EQ(ui_.panes[StatusPane::kMessage],
+              "Centre Lines: select the closed outline to reduce to its centre lines first.");
+  }
+}
+
+}  // namespace
+}  // namespace quillane

@@ -292,7 +292,8 @@ TEST(CommandNameTest, TableOfCodes) {
       {21, ""},
       {26, ""},
       {50, ""},
-      {57, ""},
+      {57, "Centre Lines"},
+      {58, ""},
       {71, ""},
       {88, ""},
       {-10, ""},
@@ -300,7 +301,7 @@ TEST(CommandNameTest, TableOfCodes) {
   for (const auto& [code, name] : cases) EXPECT_EQ(CommandName(code), name) << code;
   int named = 0;
   for (int code = -100; code <= 1000; ++code) named += CommandName(code).empty() ? 0 : 1;
-  EXPECT_EQ(named, 40);  // every code of the table but Cut's
+  EXPECT_EQ(named, 41);  // every code of the table but Cut's
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 #include <fstream>
 
 #include "shell/main_window_fixture.h"
@@ -36,6 +37,15 @@ class DrawingImportTest : public MainWindowTest {
     QTest::mouseClick(open, Qt::LeftButton, {}, open->rect().center());
   }
   QString PathLabel() { return window_->findChild<QLabel*>("lblPath")->text(); }
+  // A click on a toolbar's button where it shows.
+  void ClickToolButton(const std::string& band, const std::string& tool) {
+    QToolBar* bar = window_->toolBands().Toolbar(band);
+    ASSERT_NE(bar, nullptr) << band;
+    QWidget* button = bar->widgetForAction(window_->toolBands().Action(tool));
+    ASSERT_NE(button, nullptr) << tool;
+    ASSERT_TRUE(button->isVisible()) << tool;
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  }
 };
 
 TEST_F(DrawingImportTest, OpenLoadsTheDrawingFitsItAndShowsItsPath) {
@@ -128,6 +138,46 @@ TEST_F(DrawingImportTest, BinaryAndMissingFilesAreRefusedAndChangeNothing) {
   QTest::mouseClick(window_->findChild<QPushButton*>("cmdOpenDXF"), Qt::LeftButton);
   EXPECT_EQ(messages_.size(), 2u);
   EXPECT_EQ(window_->editor().ActiveEntities().size(), 3u);
+}
+
+// A letter I as a drawing's loose outline lines: a bar 2 wide and 14 tall.
+constexpr const char* kBarOutline =
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  8\n0\n 10\n4\n 20\n0\n 11\n6\n 21\n0\n"
+    "  0\nLINE\n  8\n0\n 10\n4\n 20\n14\n 11\n4\n 21\n0\n"
+    "  0\nLINE\n  8\n0\n 10\n6\n 20\n14\n 11\n4\n 21\n14\n"
+    "  0\nLINE\n  8\n0\n 10\n6\n 20\n0\n 11\n6\n 21\n14\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+TEST_F(DrawingImportTest, CentreLinesFromTheToolbarReduceTheSelectedOutlineAndUndoInOneStep) {
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ClickTab(2);
+  OpenThroughTheButton(Write("bar.dxf", kBarOutline));
+  ASSERT_EQ(window_->editor().ActiveEntities().size(), 4u);
+  // A desktop's window manager hands the activation, and with it the focus, back to the window
+  // once the progress window has gone; the offscreen platform has none, so the test does it.
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 2000));
+  // Edit > Select All from the keyboard, as a user would reach it.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+  QWidget* menu = QApplication::activePopupWidget();
+  ASSERT_NE(menu, nullptr) << "Alt+E opened no menu";
+  QTest::keyClick(menu, Qt::Key_A);
+  for (const Entity& e : window_->editor().ActiveEntities()) ASSERT_TRUE(e.selected);
+
+  ClickToolButton("tlbTools", "tlToolsCentreLines");
+
+  const EntityList& list = window_->editor().ActiveEntities();
+  ASSERT_FALSE(list.empty());
+  for (const Entity& e : list) {
+    EXPECT_NEAR(e.start.x, 5.0, 0.05);
+    EXPECT_NEAR(e.end.x, 5.0, 0.05);
+  }
+  EXPECT_EQ(Pane("sbarMsg"), "Centre Lines: 1 closed outline became 1 stroke.");
+
+  ClickToolButton("tlbEdit", "tlEditUndo");
+  EXPECT_EQ(window_->editor().ActiveEntities().size(), 4u);
+  EXPECT_EQ(window_->editor().ActiveEntities()[0].start, (Point{4, 0}));
 }
 
 }  // namespace

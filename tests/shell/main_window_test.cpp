@@ -124,6 +124,8 @@ TEST_F(MainWindowTest, EveryMenuItemExistsWithCaptionAndDescription) {
       {"&Tools", "miToolsMovePoint", "Move Point", "Move endpoint"},
       {"&Tools", "miToolsMeasure", "Measure two points", "Measure between two points"},
       {"&Tools", "miToolsCleanup", "Cleanup", "Clean up the active drawing"},
+      {"&Tools", "miToolsCentreLines", "Centre Lines",
+       "Replace the selected closed outlines by their centre lines"},
       {"&Tools", "miToolsAutoShift", "Auto Shift", "Auto shift the character"},
       {"&Tools", "miToolsAutoSize", "Auto Size", "Auto size the character"},
       {"&View", "miZoomWindow", "Zoom &Window", "Zoom window"},
