@@ -1,14 +1,14 @@
 // Centre lines against ground truth: a Hershey font's strokes are thickened into outlines (round
 // caps and joins) and the centre lines found in them compared with the strokes they came from.
-// `--accuracy FILE.jhf` prints the comparison table; without it the timings run: one Hershey
-// glyph, and the whole of DejaVu Sans converted and reduced to centre lines.
+// `--accuracy FILE.jhf` prints the comparison table, `--glyph C WIDTH [FILE.jhf]` one glyph's
+// strokes beside the centre lines found; without either the timings run: one Hershey glyph, and
+// the whole of DejaVu Sans converted and reduced to centre lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -18,6 +18,7 @@
 
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
+#include "import/font_format.h"
 #include "import/font_lookup.h"
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
@@ -31,34 +32,25 @@ using Strokes = std::vector<Polyline>;
 constexpr double kPi = 3.14159265358979323846;
 
 // --- Hershey glyphs -----------------------------------------------------------------------
-// A JHF glyph: a 5-character number, a 3-character vertex count, then pairs of characters each
-// an offset from 'R'; the first pair is the left and right bounds and " R" lifts the pen. Long
-// glyphs wrap onto continuation lines until the count is reached.
+// Read with the program's own Hershey reader; each chain of lines is one stroke as drawn.
 std::map<int, Strokes> ReadHershey(const std::string& path) {
-  std::ifstream in(path);
+  const FontRead read = ReadFontFile(path);
   std::map<int, Strokes> glyphs;
-  std::string line;
-  int code = 32;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 8) continue;
-    const int count = std::atoi(line.substr(5, 3).c_str());
-    std::string pairs = line.substr(8);
-    while (static_cast<int>(pairs.size()) < 2 * count && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      pairs += line;
-    }
-    Strokes strokes(1);
-    for (int i = 1; i < count && 2 * i + 1 < static_cast<int>(pairs.size()); ++i) {
-      if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R') {
-        strokes.emplace_back();
-        continue;
+  if (!read.ok) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), read.error.c_str());
+    return glyphs;
+  }
+  for (std::size_t code = 0; code < kCharacterCount; ++code) {
+    Strokes strokes;
+    std::int32_t chain = 0;
+    for (const Entity& e : read.set[code].entities) {
+      if (strokes.empty() || e.chain != chain || strokes.back().back() != e.start) {
+        strokes.push_back({e.start});
+        chain = e.chain;
       }
-      strokes.back().push_back(
-          {static_cast<double>(pairs[2 * i] - 'R'), -static_cast<double>(pairs[2 * i + 1] - 'R')});
+      strokes.back().push_back(e.end);
     }
-    std::erase_if(strokes, [](const Polyline& s) { return s.size() < 2; });
-    glyphs[code++] = std::move(strokes);
+    if (!strokes.empty()) glyphs[static_cast<int>(code)] = std::move(strokes);
   }
   return glyphs;
 }
@@ -315,7 +307,8 @@ BENCHMARK(BM_DejaVuSansCentreLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--glyph") == 0 && i + 2 < argc) {
-      return quillane::ShowGlyph(quillane::HersheyFile(), argv[i + 1][0], std::atof(argv[i + 2]));
+      return quillane::ShowGlyph(i + 3 < argc ? argv[i + 3] : quillane::HersheyFile(),
+                                 argv[i + 1][0], std::atof(argv[i + 2]));
     }
     if (std::strcmp(argv[i], "--accuracy") == 0) {
       return quillane::Accuracy(i + 1 < argc ? argv[i + 1] : quillane::HersheyFile());
