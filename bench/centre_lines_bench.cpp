@@ -155,23 +155,29 @@ struct GlyphScore {
   int strokesExpected = 0;
   int strokesFound = 0;
   bool missing = false;  // some original stroke has most of itself far from every centre line
+  Point worstAt;         // where the distance is greatest
 };
 
 GlyphScore Score(int code, const Strokes& truth, const Strokes& found, double width) {
-  GlyphScore score{code, 0.0, static_cast<int>(truth.size()), static_cast<int>(found.size()),
-                   false};
+  GlyphScore score{code,  0.0, static_cast<int>(truth.size()), static_cast<int>(found.size()),
+                   false, {}};
   for (const Polyline& line : truth) {
     int far = 0;
     const std::vector<Point> samples = Samples(line);
     for (Point p : samples) {
       const double d = DistanceTo(p, found);
+      if (d > score.hausdorff) score.worstAt = p;
       score.hausdorff = std::max(score.hausdorff, d);
       if (d > width) ++far;
     }
     if (far * 2 > static_cast<int>(samples.size())) score.missing = true;
   }
   for (const Polyline& line : found) {
-    for (Point p : Samples(line)) score.hausdorff = std::max(score.hausdorff, DistanceTo(p, truth));
+    for (Point p : Samples(line)) {
+      const double d = DistanceTo(p, truth);
+      if (d > score.hausdorff) score.worstAt = p;
+      score.hausdorff = std::max(score.hausdorff, d);
+    }
   }
   return score;
 }
@@ -259,8 +265,18 @@ int ShowGlyph(const std::string& path, char code, double width) {
       std::printf("\n");
     }
   };
+  const std::vector<PointRing> outline = Thicken(it->second, width);
+  for (const PointRing& ring : outline) {
+    std::printf("outline:");
+    for (Point p : ring) std::printf(" (%.2f %.2f)", p.x, p.y);
+    std::printf("\n");
+  }
   print("strokes", it->second);
-  print("found", StrokesOf(CentreLines(Thicken(it->second, width))));
+  const Strokes found = StrokesOf(CentreLines(outline));
+  print("found", found);
+  const GlyphScore score = Score(it->first, it->second, found, width);
+  std::printf("# Hausdorff %.3f at (%.2f %.2f), strokes %d/%d\n", score.hausdorff, score.worstAt.x,
+              score.worstAt.y, score.strokesFound, score.strokesExpected);
   return 0;
 }
 

@@ -507,6 +507,26 @@ void MeetCrossing(std::vector<Point>& p, int node, const AxisGraph& g, const Cho
   p = std::move(kept);
 }
 
+double Clearance(Point p, const std::vector<Segment>& outline) {
+  double best = kInfinity;
+  for (const Segment& s : outline) best = std::min(best, DistanceToSegment(s, p));
+  return best;
+}
+
+std::size_t IndexAt(const std::vector<double>& s, double t) {
+  const auto it = std::lower_bound(s.begin(), s.end(), t);
+  return std::min<std::size_t>(static_cast<std::size_t>(it - s.begin()), s.size() - 1);
+}
+
+// Whether the ink ahead of `at` (direction u) is cut square rather than rounded by the pen: 45°
+// off to either side the edge lies farther than a round end's.
+bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outline) {
+  const double c = std::sqrt(0.5);
+  const double left = RayHit(at, c * u.x - c * u.y, c * u.x + c * u.y, outline);
+  const double right = RayHit(at, c * u.x + c * u.y, -c * u.x + c * u.y, outline);
+  return std::max(left, right) > kCentreCutEnd * pen;
+}
+
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
 // the stroke runs straight into a bend and straight out of it, the corner is put back where the
 // two straight runs meet. A corner that turns by kCentreSplitTurn or more splits the stroke, as a
@@ -566,15 +586,30 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
     const auto corner = LineCrossing(a, b, c, d);
     if (!corner || Distance(*corner, p[i]) > gap + run) continue;
-    // Where the ink is cut off before the runs meet (the flat top of an A), the corner stays on
+    // The runs' own half-width is the pen's: the corner of a stroke stays a pen radius inside the
+    // ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a
+    // curve drawn in short lines have their runs meeting outside that, and stop there. Where the
+    // ink is cut square before the runs meet (the flat top of an A), the corner is drawn out to
     // the cut.
+    const double pen =
+        std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
     Point tip = *corner;
     const double reach = Distance(p[i], tip);
     if (reach > 0.0) {
-      const double dx = (tip.x - p[i].x) / reach;
-      const double dy = (tip.y - p[i].y) / reach;
-      const double hit = RayHit(p[i], dx, dy, outline);
-      if (hit < reach) tip = {p[i].x + dx * hit, p[i].y + dy * hit};
+      const Point u{(tip.x - p[i].x) / reach, (tip.y - p[i].y) / reach};
+      auto along = [&](double t) { return Point{p[i].x + t * u.x, p[i].y + t * u.y}; };
+      const double hit = RayHit(p[i], u.x, u.y, outline);
+      const double limit = std::min(reach, hit);
+      if (Clearance(along(limit), outline) < kCentreCornerPen * pen) {
+        double inside = 0.0;
+        double outside = limit;
+        while (outside - inside > 1e-3 * pen) {
+          const double t = (inside + outside) / 2.0;
+          (Clearance(along(t), outline) >= kCentreCornerPen * pen ? inside : outside) = t;
+        }
+        tip = along(inside);
+        if (hit < reach && SquareEnd(tip, u, pen, outline)) tip = along(hit);
+      }
     }
     found.push_back({bend, s[i] - gap, s[i] + gap, tip});
   }
@@ -669,6 +704,131 @@ std::vector<Point> Simplify(const std::vector<Point>& p, double tolerance) {
   return out;
 }
 
+// A dot is a piece of ink about as wide as it is long. A pen draws one wider than itself by going
+// round inside its edge, one pen radius in; one no wider than the pen (or alone, with no other
+// ink to tell the pen) is a touch of the pen at its middle.
+struct Dot {
+  std::vector<Point> points;
+  bool closed = false;
+};
+
+std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Segment>& outline) {
+  // The pieces of the axis that hang together, each a piece of ink.
+  std::vector<int> piece(g.nodes.size(), -1);
+  int pieces = 0;
+  for (int start = 0; start < static_cast<int>(g.nodes.size()); ++start) {
+    if (piece[start] >= 0 || g.nodes[start].edges.empty()) continue;
+    std::vector<int> stack{start};
+    piece[start] = pieces;
+    while (!stack.empty()) {
+      const int n = stack.back();
+      stack.pop_back();
+      for (int e : g.nodes[n].edges) {
+        for (int m : {g.edges[e].a, g.edges[e].b}) {
+          if (piece[m] < 0) {
+            piece[m] = pieces;
+            stack.push_back(m);
+          }
+        }
+      }
+    }
+    ++pieces;
+  }
+  struct Piece {
+    Point widest;
+    double radius = 0.0;
+    double reach = 0.0;
+    Point farthest;
+  };
+  std::vector<Piece> info(pieces);
+  for (const AxisEdge& e : g.edges) {
+    if (!e.alive) continue;
+    Piece& p = info[piece[e.a]];
+    for (std::size_t i = 0; i < e.points.size(); ++i) {
+      if (e.clearance[i] > p.radius) {
+        p.radius = e.clearance[i];
+        p.widest = e.points[i];
+      }
+    }
+  }
+  std::vector<bool> round(pieces, false);
+  // The pen: the middle half-width along the axis of everything that is not a dot.
+  std::vector<std::pair<double, double>> widths;  // (clearance, length)
+  double total = 0.0;
+  for (const AxisEdge& e : g.edges) {
+    if (!e.alive) continue;
+    Piece& p = info[piece[e.a]];
+    for (std::size_t i = 0; i < e.points.size(); ++i) {
+      const double reach = Distance(e.points[i], p.widest) + e.clearance[i];
+      if (reach > p.reach) {
+        p.reach = reach;
+        p.farthest = e.points[i];
+      }
+    }
+  }
+  for (int k = 0; k < pieces; ++k) round[k] = info[k].reach <= kCentreDotRound * info[k].radius;
+  for (const AxisEdge& e : g.edges) {
+    if (!e.alive || round[piece[e.a]]) continue;
+    for (std::size_t i = 1; i < e.points.size(); ++i) {
+      const double length = Distance(e.points[i - 1], e.points[i]);
+      widths.emplace_back((e.clearance[i - 1] + e.clearance[i]) / 2.0, length);
+      total += length;
+    }
+  }
+  double pen = 0.0;
+  if (total > 0.0) {
+    std::sort(widths.begin(), widths.end());
+    double walked = 0.0;
+    for (const auto& [width, length] : widths) {
+      walked += length;
+      if (walked >= total / 2.0) {
+        pen = width;
+        break;
+      }
+    }
+  }
+
+  std::vector<Dot> dots;
+  for (int k = 0; k < pieces; ++k) {
+    if (!round[k]) continue;
+    const Piece& p = info[k];
+    Dot dot;
+    if (pen > 0.0 && p.radius >= kCentreDotWidth * pen) {
+      // Along rays from the middle, the last point still a pen radius from the edge.
+      for (int i = 0; i < kCentreDotRays; ++i) {
+        const double angle = 2.0 * kPi * i / kCentreDotRays;
+        const Point u{std::cos(angle), std::sin(angle)};
+        double inside = 0.0;
+        double outside = p.reach;
+        while (outside - inside > 1e-3 * p.radius) {
+          const double t = (inside + outside) / 2.0;
+          if (Clearance({p.widest.x + t * u.x, p.widest.y + t * u.y}, outline) >= pen) {
+            inside = t;
+          } else {
+            outside = t;
+          }
+        }
+        dot.points.push_back({p.widest.x + inside * u.x, p.widest.y + inside * u.y});
+      }
+      dot.points.push_back(dot.points.front());
+      dot.closed = true;
+    } else {
+      const double len = Distance(p.widest, p.farthest);
+      const Point u =
+          len > 0.0 ? Point{(p.farthest.x - p.widest.x) / len, (p.farthest.y - p.widest.y) / len}
+                    : Point{1.0, 0.0};
+      const double half = kCentreSampleStep / 2.0;
+      dot.points = {{p.widest.x - half * u.x, p.widest.y - half * u.y},
+                    {p.widest.x + half * u.x, p.widest.y + half * u.y}};
+    }
+    dots.push_back(std::move(dot));
+  }
+  for (int e = 0; e < static_cast<int>(g.edges.size()); ++e) {
+    if (g.edges[e].alive && round[piece[g.edges[e].a]]) editor.Remove(e);
+  }
+  return dots;
+}
+
 }  // namespace
 
 EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
@@ -679,6 +839,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
   editor.DropCornerTips();
   editor.MergeJunctions();
   editor.Prune();
+  const std::vector<Dot> dots = TakeDots(graph, editor, outline);
   const Partners partner = PairBranches(graph);
   std::vector<Stroke> strokes = TraceStrokes(graph, partner);
   const Chords chords = StraightenCrossings(strokes, graph);
@@ -747,6 +908,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
     }
     emit(pieces, stroke.closed);
   }
+  for (const Dot& dot : dots) emit({dot.points}, dot.closed);
   return out;
 }
 

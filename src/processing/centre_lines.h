@@ -40,8 +40,21 @@ inline constexpr double kCentreCornerRun = 2.0;
 inline constexpr double kCentreCornerStraight = 0.15;
 inline constexpr double kCentreCornerGap = 2.0;
 inline constexpr double kCentreSplitTurn = 1.4;
+// A put-back corner keeps at least this share of the runs' half-width from the outline: the pen
+// centre of a round join is exactly one half-width from it, and a little slack takes the
+// flattening of the outline's arcs.
+inline constexpr double kCentreCornerPen = 0.95;
 // A fitted arc whose middle strays farther than this (drawing units) from the stroke is not used.
 inline constexpr double kCentreFitCheck = 0.05;
+// A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
+// the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
+// a round-ended dash as long as it is wide 1.5; a stroke of any length gives more. A dot at least
+// kCentreDotWidth times as wide as the glyph's pen (its middle half-width) was filled by the pen
+// going round inside its edge, traced along kCentreDotRays rays; a narrower one is a touch of the
+// pen at its middle.
+inline constexpr double kCentreDotRound = 1.5;
+inline constexpr double kCentreDotWidth = 1.5;
+inline constexpr int kCentreDotRays = 48;
 // Spacing of the points of a stroke before smoothing, in drawing units.
 inline constexpr double kCentreSampleStep = 0.2;
 
