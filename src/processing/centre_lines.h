@@ -13,6 +13,10 @@ namespace quillane {
 // A branch of the medial axis that ends free is a corner's or a bump's, not a stroke's, when it
 // is shorter than this many half-widths of the junction it leaves.
 inline constexpr double kCentrePruneRatio = 1.2;
+// A free branch whose end comes nearer the outline than this share of its junction's half-width
+// runs into a corner of the outline (a stroke's own end stays a pen radius inside); it goes when
+// shorter than kCentreTipLength half-widths.
+inline constexpr double kCentreOnEdge = 0.1;
 // At a sharp corner (sides opening less than kCentreSharpOpening radians, 100°) a free branch
 // shorter than kCentreTipLength half-widths of its junction, aimed within kCentreTipAim (30°) of
 // the corner's tip, is the tip's and not a stroke's.
@@ -24,6 +28,13 @@ inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many
 // after it.
 inline constexpr double kCentreJunctionReach = 1.5;
+// A branch that leaves a stroke at a slant (the cosine of its angle with the stroke at least
+// this, i.e. within 60° of it) is followed down its open edge to the stroke's centre line; a
+// squarer branch is drawn on straight, both its edges telling the same.
+inline constexpr double kCentreSlantJoin = 0.5;
+// A stroke running through a junction is drawn straight across it unless its ways in and out
+// turn by this much (radians, 20°): then they meet at a corner, as the arm and stem of a Y.
+inline constexpr double kCentreThroughTurn = 0.35;
 // Branches meeting at a junction continue into each other when they bend less than this
 // (radians, 55°) from straight on.
 inline constexpr double kCentreStraightThrough = 0.96;
