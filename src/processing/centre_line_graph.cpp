@@ -162,12 +162,27 @@ class AxisEditor {
         const double towards =
             std::acos(std::clamp((bx * dirs[i].first + by * dirs[i].second) / blen, -1.0, 1.0));
         if (towards > kCentreTipAim) continue;
-        Remove(ids[i]);
-        g_.nodes[far].edges.clear();
-        MergeThrough(n);
+        const double tipWidth = tip.a == n ? tip.clearance.back() : tip.clearance.front();
+        if (tipWidth >= kCentreRoundTip * node.clearance) {
+          // The pen's own round end: it went out to the tip and came back, each side drawing it.
+          SplitRetrace(ids[i], far);
+        } else {
+          Remove(ids[i]);
+          g_.nodes[far].edges.clear();
+          MergeThrough(n);
+        }
         break;
       }
     }
+  }
+
+  // The tip edge drawn twice, out and back, ending at two free ends in the same place.
+  void SplitRetrace(int e, int far) {
+    AxisEdge copy = g_.edges[e];
+    const int twin = g_.AddNode(g_.nodes[far].position, g_.nodes[far].clearance);
+    if (copy.a == far) copy.a = twin;
+    if (copy.b == far) copy.b = twin;
+    g_.AddEdge(std::move(copy));
   }
 
   // The two forks an oblique crossing makes on the axis become one junction at their middle.
@@ -672,13 +687,14 @@ std::size_t IndexAt(const std::vector<double>& s, double t) {
   return std::min<std::size_t>(static_cast<std::size_t>(it - s.begin()), s.size() - 1);
 }
 
-// Whether the ink ahead of `at` (direction u) is cut square rather than rounded by the pen: 45°
-// off to either side the edge lies farther than a round end's.
+// Whether the ink ahead of `at` (direction u) is cut square across rather than rounded by the
+// pen: 45° off to both sides the edge lies farther than a round end's. (A bend of a curve has
+// the edge far on its outer side only.)
 bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outline) {
   const double c = std::sqrt(0.5);
   const double left = RayHit(at, c * u.x - c * u.y, c * u.x + c * u.y, outline);
   const double right = RayHit(at, c * u.x + c * u.y, -c * u.x + c * u.y, outline);
-  return std::max(left, right) > kCentreCutEnd * pen;
+  return std::min(left, right) > kCentreCutEnd * pen;
 }
 
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where

@@ -23,6 +23,10 @@ inline constexpr double kCentreOnEdge = 0.1;
 inline constexpr double kCentreSharpOpening = 1.75;
 inline constexpr double kCentreTipLength = 4.0;
 inline constexpr double kCentreTipAim = 0.52;
+// A tip branch whose end keeps this share of its junction's half-width is not a corner of the
+// outline but the round end of a pen that went out and came back (a spike or cusp): it is drawn
+// by both sides. A mitred corner's branch ends on the outline.
+inline constexpr double kCentreRoundTip = 0.5;
 // Junctions closer than this many half-widths are one crossing (the two forks of an X).
 inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many
