@@ -12,7 +12,7 @@
 namespace quillane {
 
 int AxisGraph::AddNode(Point position, double clearance) {
-  nodes.push_back({position, clearance, {}});
+  nodes.push_back({position, clearance, {}, false});
   return static_cast<int>(nodes.size()) - 1;
 }
 
@@ -894,7 +894,7 @@ std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Se
   std::vector<int> piece(g.nodes.size(), -1);
   int pieces = 0;
   for (int start = 0; start < static_cast<int>(g.nodes.size()); ++start) {
-    if (piece[start] >= 0 || g.nodes[start].edges.empty()) continue;
+    if (piece[start] >= 0 || (g.nodes[start].edges.empty() && !g.nodes[start].alone)) continue;
     std::vector<int> stack{start};
     piece[start] = pieces;
     while (!stack.empty()) {
@@ -918,6 +918,11 @@ std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Se
     Point farthest;
   };
   std::vector<Piece> info(pieces);
+  for (int n = 0; n < static_cast<int>(g.nodes.size()); ++n) {
+    const AxisNode& node = g.nodes[n];
+    if (!node.alone) continue;
+    info[piece[n]] = {node.position, node.clearance, node.clearance, node.position};
+  }
   for (const AxisEdge& e : g.edges) {
     if (!e.alive) continue;
     Piece& p = info[piece[e.a]];
