@@ -120,7 +120,10 @@ class AxisEditor {
         const double endWidth = junction == edge.b ? edge.clearance.front() : edge.clearance.back();
         const bool reachesEdge =
             endWidth < kCentreOnEdge * width && length < kCentreTipLength * width;
-        if ((length < kCentrePruneRatio * width || reachesEdge) && length < bestLength) {
+        const bool penEnd =
+            endWidth >= kCentreRoundTip * width && length >= kCentreStubLength * width;
+        if (((length < kCentrePruneRatio * width && !penEnd) || reachesEdge) &&
+            length < bestLength) {
           best = e;
           bestLength = length;
         }

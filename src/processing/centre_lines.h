@@ -11,7 +11,8 @@ namespace quillane {
 
 // --- Fixed numbers of centre-line finding (ratios of the local stroke half-width) ----------
 // A branch of the medial axis that ends free is a corner's or a bump's, not a stroke's, when it
-// is shorter than this many half-widths of the junction it leaves.
+// is shorter than this many half-widths of the junction it leaves (unless it ends round, as a
+// stroke of its own: see kCentreStubLength).
 inline constexpr double kCentrePruneRatio = 1.2;
 // A free branch whose end comes nearer the outline than this share of its junction's half-width
 // runs into a corner of the outline (a stroke's own end stays a pen radius inside); it goes when
@@ -27,6 +28,9 @@ inline constexpr double kCentreTipAim = 0.52;
 // outline but the round end of a pen that went out and came back (a spike or cusp): it is drawn
 // by both sides. A mitred corner's branch ends on the outline.
 inline constexpr double kCentreRoundTip = 0.5;
+// Such a round-ended branch at least this many half-widths of its junction long is a stroke's
+// own stub (the top of an n's stem drawn with a wide pen) and is kept however wide the junction.
+inline constexpr double kCentreStubLength = 0.75;
 // Junctions closer than this many half-widths are one crossing (the two forks of an X).
 inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many
@@ -64,11 +68,12 @@ inline constexpr double kCentreFitCheck = 0.05;
 // A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
 // the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
 // a round-ended dash as long as it is wide 1.5; a stroke of any length gives more. A dot at least
-// kCentreDotWidth times as wide as the glyph's pen (its middle half-width) was filled by the pen
+// kCentreDotWidth times as wide as the glyph's pen (a ring of 0.3 pen radii and more; a square dot
+// as wide as the stem gives 1) (its middle half-width) was filled by the pen
 // going round inside its edge, traced along kCentreDotRays rays; a narrower one is a touch of the
 // pen at its middle.
 inline constexpr double kCentreDotRound = 1.5;
-inline constexpr double kCentreDotWidth = 1.5;
+inline constexpr double kCentreDotWidth = 1.3;
 inline constexpr int kCentreDotRays = 48;
 // Spacing of the points of a stroke before smoothing, in drawing units.
 inline constexpr double kCentreSampleStep = 0.2;
