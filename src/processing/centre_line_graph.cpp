@@ -700,6 +700,36 @@ bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outlin
   return std::min(left, right) > kCentreCutEnd * pen;
 }
 
+// The runs' own half-width is the pen's: the corner of a stroke stays a pen radius inside the
+// ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a curve
+// drawn in short lines have their runs meeting outside that, and stop there. Where the ink is cut
+// square before the runs meet (the flat top of an A), the corner is drawn out to the cut. `from`
+// is the axis point inside the bend, `corner` where the runs cross.
+Point CornerTip(Point from, Point corner, double pen, const std::vector<Segment>& outline) {
+  const double reach = Distance(from, corner);
+  if (reach <= 0.0) return corner;
+  const Point u{(corner.x - from.x) / reach, (corner.y - from.y) / reach};
+  auto along = [&](double t) { return Point{from.x + t * u.x, from.y + t * u.y}; };
+  const double hit = RayHit(from, u.x, u.y, outline);
+  const double limit = std::min(reach, hit);
+  const double enough = kCentreCornerPen * pen;
+  if (Clearance(along(limit), outline) >= enough) return corner;
+  // Stepping back from the far end: on the way out from the axis the clearance can dip past the
+  // notch inside the bend before it rises round the corner's centre.
+  const double step = 0.05 * pen;
+  double outside = limit;
+  while (outside > 0.0 && Clearance(along(std::max(0.0, outside - step)), outline) < enough) {
+    outside -= step;
+  }
+  double inside = std::max(0.0, outside - step);
+  while (outside - inside > 1e-3 * pen) {
+    const double t = (inside + outside) / 2.0;
+    (Clearance(along(t), outline) >= enough ? inside : outside) = t;
+  }
+  const Point tip = along(inside);
+  return hit < reach && SquareEnd(tip, u, pen, outline) ? along(hit) : tip;
+}
+
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
 // the stroke runs straight into a bend and straight out of it, the corner is put back where the
 // two straight runs meet. A corner that turns by kCentreSplitTurn or more splits the stroke, as a
@@ -736,6 +766,8 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     double from;
     double to;
     Point corner;
+    Point axis;  // the axis point the corner is seen from
+    double pen;
   };
   std::vector<Candidate> found;
   for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -759,39 +791,9 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
     const auto corner = LineCrossing(a, b, c, d);
     if (!corner || Distance(*corner, p[i]) > gap + run) continue;
-    // The runs' own half-width is the pen's: the corner of a stroke stays a pen radius inside the
-    // ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a
-    // curve drawn in short lines have their runs meeting outside that, and stop there. Where the
-    // ink is cut square before the runs meet (the flat top of an A), the corner is drawn out to
-    // the cut.
     const double pen =
         std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
-    Point tip = *corner;
-    const double reach = Distance(p[i], tip);
-    if (reach > 0.0) {
-      const Point u{(tip.x - p[i].x) / reach, (tip.y - p[i].y) / reach};
-      auto along = [&](double t) { return Point{p[i].x + t * u.x, p[i].y + t * u.y}; };
-      const double hit = RayHit(p[i], u.x, u.y, outline);
-      const double limit = std::min(reach, hit);
-      const double enough = kCentreCornerPen * pen;
-      if (Clearance(along(limit), outline) < enough) {
-        // Stepping back from the far end: on the way out from the axis the clearance can dip
-        // past the notch inside the bend before it rises round the corner's centre.
-        const double step = 0.05 * pen;
-        double outside = limit;
-        while (outside > 0.0 && Clearance(along(std::max(0.0, outside - step)), outline) < enough) {
-          outside -= step;
-        }
-        double inside = std::max(0.0, outside - step);
-        while (outside - inside > 1e-3 * pen) {
-          const double t = (inside + outside) / 2.0;
-          (Clearance(along(t), outline) >= enough ? inside : outside) = t;
-        }
-        tip = along(inside);
-        if (hit < reach && SquareEnd(tip, u, pen, outline)) tip = along(hit);
-      }
-    }
-    found.push_back({bend, s[i] - gap, s[i] + gap, tip});
+    found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen});
   }
   std::sort(found.begin(), found.end(),
             [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
@@ -803,6 +805,7 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (!overlaps) chosen.push_back(c);
   }
   if (chosen.empty()) return {};
+  for (Candidate& c : chosen) c.corner = CornerTip(c.axis, c.corner, c.pen, outline);
   std::sort(chosen.begin(), chosen.end(),
             [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
   std::vector<Point> np;
