@@ -1,7 +1,8 @@
 // Centre lines against ground truth: a Hershey font's strokes are thickened into outlines (round
 // caps and joins) and the centre lines found in them compared with the strokes they came from.
 // `--accuracy FILE.jhf` prints the comparison table, `--glyph C WIDTH [FILE.jhf]` one glyph's
-// strokes beside the centre lines found; without either the timings run: one Hershey glyph, and
+// strokes beside the centre lines found, `--outline-glyph FAMILY C` an installed font's glyph;
+// without these the timings run: one Hershey glyph, and
 // the whole of DejaVu Sans converted and reduced to centre lines.
 #include <benchmark/benchmark.h>
 
@@ -280,6 +281,26 @@ int ShowGlyph(const std::string& path, char code, double width) {
   return 0;
 }
 
+// One glyph of an installed outline font: its contours beside the centre lines found.
+int ShowOutlineGlyph(const std::string& family, char code) {
+  const auto found = FindInstalledFont({family, "Book", false, false});
+  if (!found) return 1;
+  GlyphSourceOpened opened = OpenFreeTypeGlyphSource({found->file, 0, 20.25});
+  ConvertedSet converted = ConvertGlyphs(*opened.source, kDefaultCharacterResolution);
+  const Character& c = converted.set.characters[static_cast<unsigned char>(code)];
+  for (const Polyline& ring : StrokesOf(c.entities)) {
+    std::printf("outline:");
+    for (Point p : ring) std::printf(" (%.2f %.2f)", p.x, p.y);
+    std::printf("\n");
+  }
+  for (const Polyline& line : StrokesOf(CentreLinesOfContours(c.entities))) {
+    std::printf("found:");
+    for (Point p : line) std::printf(" (%.2f %.2f)", p.x, p.y);
+    std::printf("\n");
+  }
+  return 0;
+}
+
 // --- Timings ------------------------------------------------------------------------------
 std::string HersheyFile() {
   return "/usr/share/hershey-fonts/rowmans.jhf";
@@ -325,6 +346,9 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--glyph") == 0 && i + 2 < argc) {
       return quillane::ShowGlyph(i + 3 < argc ? argv[i + 3] : quillane::HersheyFile(),
                                  argv[i + 1][0], std::atof(argv[i + 2]));
+    }
+    if (std::strcmp(argv[i], "--outline-glyph") == 0 && i + 2 < argc) {
+      return quillane::ShowOutlineGlyph(argv[i + 1], argv[i + 2][0]);
     }
     if (std::strcmp(argv[i], "--accuracy") == 0) {
       return quillane::Accuracy(i + 1 < argc ? argv[i + 1] : quillane::HersheyFile());

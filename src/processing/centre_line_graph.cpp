@@ -704,8 +704,10 @@ bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outlin
 // ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a curve
 // drawn in short lines have their runs meeting outside that, and stop there. Where the ink is cut
 // square before the runs meet (the flat top of an A), the corner is drawn out to the cut. `from`
-// is the axis point inside the bend, `corner` where the runs cross.
-Point CornerTip(Point from, Point corner, double pen, const std::vector<Segment>& outline) {
+// is the axis point inside the bend, `corner` where the runs cross, `outward` the bisector of the
+// runs pointing out of the bend.
+Point CornerTip(Point from, Point corner, Point outward, double pen,
+                const std::vector<Segment>& outline) {
   const double reach = Distance(from, corner);
   if (reach <= 0.0) return corner;
   const Point u{(corner.x - from.x) / reach, (corner.y - from.y) / reach};
@@ -727,7 +729,13 @@ Point CornerTip(Point from, Point corner, double pen, const std::vector<Segment>
     (Clearance(along(t), outline) >= enough ? inside : outside) = t;
   }
   const Point tip = along(inside);
-  return hit < reach && SquareEnd(tip, u, pen, outline) ? along(hit) : tip;
+  if (hit >= reach) return tip;
+  // Judged on the bisector, where the cut crosses it: the axis point may lie off to one side.
+  const double back = RayHit(corner, -outward.x, -outward.y, outline);
+  if (!std::isfinite(back)) return tip;
+  const Point cut{corner.x - back * outward.x, corner.y - back * outward.y};
+  const Point under{cut.x - pen * outward.x, cut.y - pen * outward.y};
+  return SquareEnd(under, outward, pen, outline) ? cut : tip;
 }
 
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
@@ -768,6 +776,7 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     Point corner;
     Point axis;  // the axis point the corner is seen from
     double pen;
+    Point outward;  // the runs' bisector, out of the bend
   };
   std::vector<Candidate> found;
   for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -793,7 +802,13 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (!corner || Distance(*corner, p[i]) > gap + run) continue;
     const double pen =
         std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
-    found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen});
+    const double lab = Distance(a, b);
+    const double lcd = Distance(c, d);
+    Point outward{(b.x - a.x) / lab - (d.x - c.x) / lcd, (b.y - a.y) / lab - (d.y - c.y) / lcd};
+    const double lo = std::hypot(outward.x, outward.y);
+    if (lab <= 0.0 || lcd <= 0.0 || lo <= 0.0) continue;
+    outward = {outward.x / lo, outward.y / lo};
+    found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen, outward});
   }
   std::sort(found.begin(), found.end(),
             [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
@@ -805,7 +820,7 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (!overlaps) chosen.push_back(c);
   }
   if (chosen.empty()) return {};
-  for (Candidate& c : chosen) c.corner = CornerTip(c.axis, c.corner, c.pen, outline);
+  for (Candidate& c : chosen) c.corner = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
   std::sort(chosen.begin(), chosen.end(),
             [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
   std::vector<Point> np;
