@@ -204,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                   0.1},
         // A sharp V: the branch the axis sends into the tip is not a stroke of its own.
         ShapeCase{"V", {StarOutline({60, 100}, {9, 9}, 0.75)}, {Arm(60, 9), Arm(100, 9)}, 0.15},
+        // Legs meeting under a flat top, as in a sans-serif A: the apex is drawn out to the
+        // middle of the cut.
+        ShapeCase{"FlatTopA",
+                  {{{0, 0}, {3, 0}, {10, 18}, {17, 0}, {20, 0}, {11.6, 21}, {8.4, 21}}},
+                  {Through({{1.5, 0}, {10, 21}}), Through({{10, 21}, {18.5, 0}})},
+                  0.3},
         ShapeCase{
             "T", {StarOutline({0, 180, 270}, {8, 8, 8}, 1)}, {Across(0, 8), Arm(270, 8)}, 0.1},
         ShapeCase{"Plus",
