@@ -68,10 +68,10 @@ inline constexpr double kCentreFitCheck = 0.05;
 // A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
 // the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
 // a round-ended dash as long as it is wide 1.5; a stroke of any length gives more. A dot at least
-// kCentreDotWidth times as wide as the glyph's pen (a ring of 0.3 pen radii and more; a square dot
-// as wide as the stem gives 1) (its middle half-width) was filled by the pen
-// going round inside its edge, traced along kCentreDotRays rays; a narrower one is a touch of the
-// pen at its middle.
+// kCentreDotWidth times as wide as the glyph's pen (the middle half-width of its other ink) was
+// filled by the pen going round inside its edge, a ring of 0.3 pen radii or more, traced along
+// kCentreDotRays rays; a narrower one (a square dot as wide as the stem gives 1) is a touch of
+// the pen at its middle.
 inline constexpr double kCentreDotRound = 1.5;
 inline constexpr double kCentreDotWidth = 1.3;
 inline constexpr int kCentreDotRays = 48;
