@@ -37,9 +37,10 @@ inline constexpr double kCentreJunctionMerge = 2.0;
 // after it.
 inline constexpr double kCentreJunctionReach = 1.5;
 // A branch that leaves a stroke at a slant (the cosine of its angle with the stroke at least
-// this, i.e. within 60° of it) is followed down its open edge to the stroke's centre line; a
-// squarer branch is drawn on straight, both its edges telling the same.
-inline constexpr double kCentreSlantJoin = 0.5;
+// this, i.e. within 72° of it: judged a little way out, an arch's direction has already turned
+// away from where it left) is followed down its open edge to the stroke's centre line; a squarer
+// branch is drawn on straight, both its edges telling the same.
+inline constexpr double kCentreSlantJoin = 0.3;
 // A stroke running through a junction is drawn straight across it unless its ways in and out
 // turn by this much (radians, 20°): then they meet at a corner, as the arm and stem of a Y.
 inline constexpr double kCentreThroughTurn = 0.35;
