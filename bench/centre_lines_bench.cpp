@@ -1,14 +1,15 @@
 // Centre lines against ground truth: a Hershey font's strokes are thickened into outlines (round
 // caps and joins) and the centre lines found in them compared with the strokes they came from.
-// `--accuracy FILE.jhf` prints the comparison table; without it the timings run: one Hershey
-// glyph, and the whole of DejaVu Sans converted and reduced to centre lines.
+// `--accuracy FILE.jhf` prints the comparison table, `--glyph C WIDTH [FILE.jhf]` one glyph's
+// strokes beside the centre lines found, `--outline-glyph FAMILY C` an installed font's glyph;
+// without these the timings run: one Hershey glyph, and
+// the whole of DejaVu Sans converted and reduced to centre lines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
+#include "import/font_format.h"
 #include "import/font_lookup.h"
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
@@ -31,34 +33,25 @@ using Strokes = std::vector<Polyline>;
 constexpr double kPi = 3.14159265358979323846;
 
 // --- Hershey glyphs -----------------------------------------------------------------------
-// A JHF glyph: a 5-character number, a 3-character vertex count, then pairs of characters each
-// an offset from 'R'; the first pair is the left and right bounds and " R" lifts the pen. Long
-// glyphs wrap onto continuation lines until the count is reached.
+// Read with the program's own Hershey reader; each chain of lines is one stroke as drawn.
 std::map<int, Strokes> ReadHershey(const std::string& path) {
-  std::ifstream in(path);
+  const FontRead read = ReadFontFile(path);
   std::map<int, Strokes> glyphs;
-  std::string line;
-  int code = 32;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() < 8) continue;
-    const int count = std::atoi(line.substr(5, 3).c_str());
-    std::string pairs = line.substr(8);
-    while (static_cast<int>(pairs.size()) < 2 * count && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      pairs += line;
-    }
-    Strokes strokes(1);
-    for (int i = 1; i < count && 2 * i + 1 < static_cast<int>(pairs.size()); ++i) {
-      if (pairs[2 * i] == ' ' && pairs[2 * i + 1] == 'R') {
-        strokes.emplace_back();
-        continue;
+  if (!read.ok) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), read.error.c_str());
+    return glyphs;
+  }
+  for (std::size_t code = 0; code < kCharacterCount; ++code) {
+    Strokes strokes;
+    std::int32_t chain = 0;
+    for (const Entity& e : read.set[code].entities) {
+      if (strokes.empty() || e.chain != chain || strokes.back().back() != e.start) {
+        strokes.push_back({e.start});
+        chain = e.chain;
       }
-      strokes.back().push_back(
-          {static_cast<double>(pairs[2 * i] - 'R'), -static_cast<double>(pairs[2 * i + 1] - 'R')});
+      strokes.back().push_back(e.end);
     }
-    std::erase_if(strokes, [](const Polyline& s) { return s.size() < 2; });
-    glyphs[code++] = std::move(strokes);
+    if (!strokes.empty()) glyphs[static_cast<int>(code)] = std::move(strokes);
   }
   return glyphs;
 }
@@ -163,23 +156,29 @@ struct GlyphScore {
   int strokesExpected = 0;
   int strokesFound = 0;
   bool missing = false;  // some original stroke has most of itself far from every centre line
+  Point worstAt;         // where the distance is greatest
 };
 
 GlyphScore Score(int code, const Strokes& truth, const Strokes& found, double width) {
-  GlyphScore score{code, 0.0, static_cast<int>(truth.size()), static_cast<int>(found.size()),
-                   false};
+  GlyphScore score{code,  0.0, static_cast<int>(truth.size()), static_cast<int>(found.size()),
+                   false, {}};
   for (const Polyline& line : truth) {
     int far = 0;
     const std::vector<Point> samples = Samples(line);
     for (Point p : samples) {
       const double d = DistanceTo(p, found);
+      if (d > score.hausdorff) score.worstAt = p;
       score.hausdorff = std::max(score.hausdorff, d);
       if (d > width) ++far;
     }
     if (far * 2 > static_cast<int>(samples.size())) score.missing = true;
   }
   for (const Polyline& line : found) {
-    for (Point p : Samples(line)) score.hausdorff = std::max(score.hausdorff, DistanceTo(p, truth));
+    for (Point p : Samples(line)) {
+      const double d = DistanceTo(p, truth);
+      if (d > score.hausdorff) score.worstAt = p;
+      score.hausdorff = std::max(score.hausdorff, d);
+    }
   }
   return score;
 }
@@ -267,8 +266,38 @@ int ShowGlyph(const std::string& path, char code, double width) {
       std::printf("\n");
     }
   };
+  const std::vector<PointRing> outline = Thicken(it->second, width);
+  for (const PointRing& ring : outline) {
+    std::printf("outline:");
+    for (Point p : ring) std::printf(" (%.2f %.2f)", p.x, p.y);
+    std::printf("\n");
+  }
   print("strokes", it->second);
-  print("found", StrokesOf(CentreLines(Thicken(it->second, width))));
+  const Strokes found = StrokesOf(CentreLines(outline));
+  print("found", found);
+  const GlyphScore score = Score(it->first, it->second, found, width);
+  std::printf("# Hausdorff %.3f at (%.2f %.2f), strokes %d/%d\n", score.hausdorff, score.worstAt.x,
+              score.worstAt.y, score.strokesFound, score.strokesExpected);
+  return 0;
+}
+
+// One glyph of an installed outline font: its contours beside the centre lines found.
+int ShowOutlineGlyph(const std::string& family, char code) {
+  const auto found = FindInstalledFont({family, "Book", false, false});
+  if (!found) return 1;
+  GlyphSourceOpened opened = OpenFreeTypeGlyphSource({found->file, 0, 20.25});
+  ConvertedSet converted = ConvertGlyphs(*opened.source, kDefaultCharacterResolution);
+  const Character& c = converted.set.characters[static_cast<unsigned char>(code)];
+  for (const Polyline& ring : StrokesOf(c.entities)) {
+    std::printf("outline:");
+    for (Point p : ring) std::printf(" (%.2f %.2f)", p.x, p.y);
+    std::printf("\n");
+  }
+  for (const Polyline& line : StrokesOf(CentreLinesOfContours(c.entities))) {
+    std::printf("found:");
+    for (Point p : line) std::printf(" (%.2f %.2f)", p.x, p.y);
+    std::printf("\n");
+  }
   return 0;
 }
 
@@ -315,7 +344,11 @@ BENCHMARK(BM_DejaVuSansCentreLines)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--glyph") == 0 && i + 2 < argc) {
-      return quillane::ShowGlyph(quillane::HersheyFile(), argv[i + 1][0], std::atof(argv[i + 2]));
+      return quillane::ShowGlyph(i + 3 < argc ? argv[i + 3] : quillane::HersheyFile(),
+                                 argv[i + 1][0], std::atof(argv[i + 2]));
+    }
+    if (std::strcmp(argv[i], "--outline-glyph") == 0 && i + 2 < argc) {
+      return quillane::ShowOutlineGlyph(argv[i + 1], argv[i + 2][0]);
     }
     if (std::strcmp(argv[i], "--accuracy") == 0) {
       return quillane::Accuracy(i + 1 < argc ? argv[i + 1] : quillane::HersheyFile());

@@ -12,7 +12,7 @@
 namespace quillane {
 
 int AxisGraph::AddNode(Point position, double clearance) {
-  nodes.push_back({position, clearance, {}});
+  nodes.push_back({position, clearance, {}, false});
   return static_cast<int>(nodes.size()) - 1;
 }
 
@@ -101,8 +101,9 @@ class AxisEditor {
     for (int n = 0; n < static_cast<int>(g_.nodes.size()); ++n) MergeThrough(n);
   }
 
-  // Free branches shorter than the junction they leave is wide reach into corners or bumps; the
-  // shortest goes first, since removing it may turn its junction into a plain bend.
+  // Free branches shorter than the junction they leave is wide reach into corners or bumps, and so
+  // do short ones that run out onto the outline itself (a stroke ends a pen radius inside it);
+  // the shortest goes first, since removing it may turn its junction into a plain bend.
   void Prune() {
     for (;;) {
       int best = -1;
@@ -115,7 +116,14 @@ class AxisEditor {
         if (Degree(edge.b) == 1 && Degree(edge.a) >= 3) junction = edge.a;
         if (junction < 0) continue;
         const double length = Length(edge.points);
-        if (length < kCentrePruneRatio * g_.nodes[junction].clearance && length < bestLength) {
+        const double width = g_.nodes[junction].clearance;
+        const double endWidth = junction == edge.b ? edge.clearance.front() : edge.clearance.back();
+        const bool reachesEdge =
+            endWidth < kCentreOnEdge * width && length < kCentreTipLength * width;
+        const bool penEnd =
+            endWidth >= kCentreRoundTip * width && length >= kCentreStubLength * width;
+        if (((length < kCentrePruneRatio * width && !penEnd) || reachesEdge) &&
+            length < bestLength) {
           best = e;
           bestLength = length;
         }
@@ -157,12 +165,27 @@ class AxisEditor {
         const double towards =
             std::acos(std::clamp((bx * dirs[i].first + by * dirs[i].second) / blen, -1.0, 1.0));
         if (towards > kCentreTipAim) continue;
-        Remove(ids[i]);
-        g_.nodes[far].edges.clear();
-        MergeThrough(n);
+        const double tipWidth = tip.a == n ? tip.clearance.back() : tip.clearance.front();
+        if (tipWidth >= kCentreRoundTip * node.clearance) {
+          // The pen's own round end: it went out to the tip and came back, each side drawing it.
+          SplitRetrace(ids[i], far);
+        } else {
+          Remove(ids[i]);
+          g_.nodes[far].edges.clear();
+          MergeThrough(n);
+        }
         break;
       }
     }
+  }
+
+  // The tip edge drawn twice, out and back, ending at two free ends in the same place.
+  void SplitRetrace(int e, int far) {
+    AxisEdge copy = g_.edges[e];
+    const int twin = g_.AddNode(g_.nodes[far].position, g_.nodes[far].clearance);
+    if (copy.a == far) copy.a = twin;
+    if (copy.b == far) copy.b = twin;
+    g_.AddEdge(std::move(copy));
   }
 
   // The two forks an oblique crossing makes on the axis become one junction at their middle.
@@ -447,10 +470,41 @@ Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g) {
       const double reach = kCentreJunctionReach * g.nodes[node].clearance;
       const auto [i0, q0] = CutAt(p, k, reach, true);
       const auto [i1, q1] = CutAt(p, k, reach, false);
-      chords[node].push_back({q0, q1});
+      // A stroke that turns where it crosses (the arm and stem of a Y) keeps its turn: the
+      // directions it comes in and goes out in meet at the corner.
+      const Point a0 = CutAt(p, i0, reach, true).second;
+      const Point a1 = CutAt(p, i1, reach, false).second;
+      std::vector<Point> across{q0, q1};
+
+      // Only straight ways in and out make a corner; a curve running into the junction, or two
+      // bends close together, is not one.
+      const double straight = kCentreCornerStraight * g.nodes[node].clearance;
+      const Point m0 = CutAt(p, i0, reach / 2.0, true).second;
+      const Point m1 = CutAt(p, i1, reach / 2.0, false).second;
+      const Point b0 = CutAt(p, i0, 2.0 * reach, true).second;
+      const Point b1 = CutAt(p, i1, 2.0 * reach, false).second;
+      auto heading = [](Point from, Point to) { return std::atan2(to.y - from.y, to.x - from.x); };
+      const double turn = std::fabs(std::remainder(heading(q1, a1) - heading(a0, q0), 2.0 * kPi));
+      auto keeps = [&](Point a, Point b, Point c, Point d) {
+        return Distance(a, b) <= 0.0 || Distance(c, d) <= 0.0 ||
+               std::fabs(std::remainder(heading(a, b) - heading(c, d), 2.0 * kPi)) <= turn / 4.0;
+      };
+      const bool runsStraight = DistanceToSegment({a0, q0}, m0) <= straight &&
+                                DistanceToSegment({q1, a1}, m1) <= straight &&
+                                keeps(b0, a0, a0, q0) && keeps(q1, a1, a1, b1);
+      const auto corner = LineCrossing(a0, q0, q1, a1);
+      // The corner lies inside the junction's widest disc, not beyond it.
+      if (turn >= kCentreThroughTurn && runsStraight && corner &&
+          Distance(*corner, p[k]) < g.nodes[node].clearance) {
+        across = {q0, *corner, q1};
+        chords[node].push_back({q0, *corner});
+        chords[node].push_back({*corner, q1});
+      } else {
+        chords[node].push_back({q0, q1});
+      }
       std::vector<Point> np(p.begin(), p.begin() + i0 + 1);
       std::vector<double> nr(r.begin(), r.begin() + i0 + 1);
-      for (Point q : {q0, q1}) {
+      for (Point q : across) {
         if (np.back() != q) {
           np.push_back(q);
           nr.push_back(r[k]);
@@ -483,28 +537,205 @@ std::optional<Point> RayToChord(Point from, double dx, double dy, const Segment&
   return Point{from.x + t * dx, from.y + t * dy};
 }
 
+// The outline's segments in rings: the segment before and after each.
+struct OutlineRings {
+  std::vector<std::size_t> next;
+  std::vector<std::size_t> prev;
+};
+
+OutlineRings RingsOf(const std::vector<Segment>& outline) {
+  const std::size_t n = outline.size();
+  OutlineRings rings{std::vector<std::size_t>(n), std::vector<std::size_t>(n)};
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool closes = i + 1 == n || outline[i + 1].start != outline[i].end;
+    rings.next[i] = closes ? first : i + 1;
+    rings.prev[rings.next[i]] = i;
+    if (closes) first = i + 1;
+  }
+  return rings;
+}
+
+// The first outline segment the ray meets, and how far along the ray.
+std::pair<double, std::size_t> RayHitSegment(Point origin, Point u,
+                                             const std::vector<Segment>& outline) {
+  double best = kInfinity;
+  std::size_t at = outline.size();
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const Segment& s = outline[i];
+    const double ex = s.end.x - s.start.x;
+    const double ey = s.end.y - s.start.y;
+    const double denom = u.x * ey - u.y * ex;
+    if (denom == 0.0) continue;
+    const double wx = s.start.x - origin.x;
+    const double wy = s.start.y - origin.y;
+    const double t = (wx * ey - wy * ex) / denom;
+    const double v = (wx * u.y - wy * u.x) / denom;
+    if (t > 0.0 && v >= 0.0 && v <= 1.0 && t < best) {
+      best = t;
+      at = i;
+    }
+  }
+  return {best, at};
+}
+
+// Where a branch leaves a stroke at a slant, their ink runs together for a while and the axis
+// bends into the stroke early. The branch's edge on the open side of the slant stays its own
+// down to the stroke: the branch's centre is that edge one pen radius in, followed until it
+// reaches the stroke's centre line. Answers that path, or nothing where the edge does not lead
+// there.
+std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen,
+                                                 const Segment& chord,
+                                                 const std::vector<Segment>& outline,
+                                                 const OutlineRings& rings, double limit) {
+  const double cl = Distance(chord.start, chord.end);
+  if (cl <= 0.0) return std::nullopt;
+  const Point v{(chord.end.x - chord.start.x) / cl, (chord.end.y - chord.start.y) / cl};
+  // The half of the stroke that makes the sharp angle with the branch; the branch's edge facing
+  // it is swallowed, the other one is open.
+  const double slant = -(u.x * v.x + u.y * v.y);
+  if (std::fabs(slant) < kCentreSlantJoin) return std::nullopt;
+  const Point sharp = slant > 0.0 ? v : Point{-v.x, -v.y};
+  Point side{-u.y, u.x};
+  if (side.x * sharp.x + side.y * sharp.y > 0.0) side = {-side.x, -side.y};
+  const auto [distance, first] = RayHitSegment(from, side, outline);
+  if (first >= outline.size() || distance > kCentreCutEnd * pen) return std::nullopt;
+  auto across = [&](Point q) {  // signed distance from the stroke's centre line
+    return (q.x - chord.start.x) * v.y - (q.y - chord.start.y) * v.x;
+  };
+  auto inward = [&](std::size_t i) {
+    const Segment& s = outline[i];
+    const double len = Distance(s.start, s.end);
+    return Point{-(s.end.y - s.start.y) / len * pen, (s.end.x - s.start.x) / len * pen};
+  };
+  const Segment& h = outline[first];
+  const bool forward = (h.end.x - h.start.x) * u.x + (h.end.y - h.start.y) * u.y > 0.0;
+  std::vector<Point> path{from};
+  double walked = 0.0;
+  std::size_t i = first;
+  Point at{from.x + distance * side.x, from.y + distance * side.y};
+  for (std::size_t steps = 0; steps < outline.size(); ++steps) {
+    const Point corner = forward ? outline[i].end : outline[i].start;
+    walked += Distance(at, corner);
+    if (walked > limit) return std::nullopt;
+    const Point shift = inward(i);
+    const Point c{corner.x + shift.x, corner.y + shift.y};
+    const double before = across(path.back());
+    const double after = across(c);
+    if ((before > 0.0) != (after > 0.0) || std::fabs(after) < 0.05 * pen) {
+      const double t = std::fabs(before - after) > 0.0 ? before / (before - after) : 1.0;
+      path.push_back(
+          PointTowards(path.back(), c, std::clamp(t, 0.0, 1.0) * Distance(path.back(), c)));
+      return path;
+    }
+    path.push_back(c);
+    at = corner;
+    i = forward ? rings.next[i] : rings.prev[i];
+  }
+  return std::nullopt;
+}
+
 // The stroke's end (its last point) at junction `node` moved onto a chord through it.
-void MeetCrossing(std::vector<Point>& p, int node, const AxisGraph& g, const Chords& chords) {
+void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const AxisGraph& g,
+                  const Chords& chords, const std::vector<Segment>& outline,
+                  const OutlineRings& rings) {
   if (node < 0 || g.nodes[node].edges.size() < 3 || p.size() < 2) return;
   const double reach = kCentreJunctionReach * g.nodes[node].clearance;
   const double total = Length(p);
   const auto [last, cut] = CutAt(p, p.size() - 1, std::min(reach, total / 2.0), true);
   std::vector<Point> kept(p.begin(), p.begin() + last + 1);
-  if (kept.back() != cut) kept.push_back(cut);
+  std::vector<double> keptR(r.begin(), r.begin() + last + 1);
+  if (kept.back() != cut) {
+    kept.push_back(cut);
+    keptR.push_back(keptR.back());
+  }
   if (kept.size() < 2) return;
   const Point end = kept.back();
   const Point back = kept[kept.size() - 2];
   const double len = Distance(back, end);
   if (len <= 0.0) return;
-  std::optional<Point> best;
+  const Point u{(end.x - back.x) / len, (end.y - back.y) / len};
+  const double pen = keptR.back();
+  std::optional<std::vector<Point>> best;
+  double bestLength = kInfinity;
   for (const Segment& chord : chords[node]) {
-    const auto hit =
-        RayToChord(end, (end.x - back.x) / len, (end.y - back.y) / len, chord, 3.0 * reach);
-    if (hit && (!best || Distance(end, *hit) < Distance(end, *best))) best = hit;
+    std::optional<std::vector<Point>> path =
+        FollowOpenEdge(end, u, pen, chord, outline, rings, 4.0 * reach);
+    if (!path) {
+      const auto hit = RayToChord(end, u.x, u.y, chord, 3.0 * reach);
+      if (hit) path = std::vector<Point>{end, *hit};
+    }
+    if (path && Length(*path) < bestLength) {
+      bestLength = Length(*path);
+      best = std::move(path);
+    }
   }
   if (!best) return;
-  kept.push_back(*best);
+  for (std::size_t k = 1; k < best->size(); ++k) {
+    kept.push_back((*best)[k]);
+    keptR.push_back(pen);
+  }
   p = std::move(kept);
+  r = std::move(keptR);
+}
+
+double Clearance(Point p, const std::vector<Segment>& outline) {
+  double best = kInfinity;
+  for (const Segment& s : outline) best = std::min(best, DistanceToSegment(s, p));
+  return best;
+}
+
+std::size_t IndexAt(const std::vector<double>& s, double t) {
+  const auto it = std::lower_bound(s.begin(), s.end(), t);
+  return std::min<std::size_t>(static_cast<std::size_t>(it - s.begin()), s.size() - 1);
+}
+
+// Whether the ink ahead of `at` (direction u) is cut square across rather than rounded by the
+// pen: 45° off to both sides the edge lies farther than a round end's. (A bend of a curve has
+// the edge far on its outer side only.)
+bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outline) {
+  const double c = std::sqrt(0.5);
+  const double left = RayHit(at, c * u.x - c * u.y, c * u.x + c * u.y, outline);
+  const double right = RayHit(at, c * u.x + c * u.y, -c * u.x + c * u.y, outline);
+  return std::min(left, right) > kCentreCutEnd * pen;
+}
+
+// The runs' own half-width is the pen's: the corner of a stroke stays a pen radius inside the
+// ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a curve
+// drawn in short lines have their runs meeting outside that, and stop there. Where the ink is cut
+// square before the runs meet (the flat top of an A), the corner is drawn out to the cut. `from`
+// is the axis point inside the bend, `corner` where the runs cross, `outward` the bisector of the
+// runs pointing out of the bend.
+Point CornerTip(Point from, Point corner, Point outward, double pen,
+                const std::vector<Segment>& outline) {
+  const double reach = Distance(from, corner);
+  if (reach <= 0.0) return corner;
+  const Point u{(corner.x - from.x) / reach, (corner.y - from.y) / reach};
+  auto along = [&](double t) { return Point{from.x + t * u.x, from.y + t * u.y}; };
+  const double hit = RayHit(from, u.x, u.y, outline);
+  const double limit = std::min(reach, hit);
+  const double enough = kCentreCornerPen * pen;
+  if (Clearance(along(limit), outline) >= enough) return corner;
+  // Stepping back from the far end: on the way out from the axis the clearance can dip past the
+  // notch inside the bend before it rises round the corner's centre.
+  const double step = 0.05 * pen;
+  double outside = limit;
+  while (outside > 0.0 && Clearance(along(std::max(0.0, outside - step)), outline) < enough) {
+    outside -= step;
+  }
+  double inside = std::max(0.0, outside - step);
+  while (outside - inside > 1e-3 * pen) {
+    const double t = (inside + outside) / 2.0;
+    (Clearance(along(t), outline) >= enough ? inside : outside) = t;
+  }
+  const Point tip = along(inside);
+  if (hit >= reach) return tip;
+  // Judged on the bisector, where the cut crosses it: the axis point may lie off to one side.
+  const double back = RayHit(corner, -outward.x, -outward.y, outline);
+  if (!std::isfinite(back)) return tip;
+  const Point cut{corner.x - back * outward.x, corner.y - back * outward.y};
+  const Point under{cut.x - pen * outward.x, cut.y - pen * outward.y};
+  return SquareEnd(under, outward, pen, outline) ? cut : tip;
 }
 
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
@@ -543,6 +774,9 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     double from;
     double to;
     Point corner;
+    Point axis;  // the axis point the corner is seen from
+    double pen;
+    Point outward;  // the runs' bisector, out of the bend
   };
   std::vector<Candidate> found;
   for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -566,17 +800,15 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
     const auto corner = LineCrossing(a, b, c, d);
     if (!corner || Distance(*corner, p[i]) > gap + run) continue;
-    // Where the ink is cut off before the runs meet (the flat top of an A), the corner stays on
-    // the cut.
-    Point tip = *corner;
-    const double reach = Distance(p[i], tip);
-    if (reach > 0.0) {
-      const double dx = (tip.x - p[i].x) / reach;
-      const double dy = (tip.y - p[i].y) / reach;
-      const double hit = RayHit(p[i], dx, dy, outline);
-      if (hit < reach) tip = {p[i].x + dx * hit, p[i].y + dy * hit};
-    }
-    found.push_back({bend, s[i] - gap, s[i] + gap, tip});
+    const double pen =
+        std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
+    const double lab = Distance(a, b);
+    const double lcd = Distance(c, d);
+    Point outward{(b.x - a.x) / lab - (d.x - c.x) / lcd, (b.y - a.y) / lab - (d.y - c.y) / lcd};
+    const double lo = std::hypot(outward.x, outward.y);
+    if (lab <= 0.0 || lcd <= 0.0 || lo <= 0.0) continue;
+    outward = {outward.x / lo, outward.y / lo};
+    found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen, outward});
   }
   std::sort(found.begin(), found.end(),
             [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
@@ -588,6 +820,7 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (!overlaps) chosen.push_back(c);
   }
   if (chosen.empty()) return {};
+  for (Candidate& c : chosen) c.corner = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
   std::sort(chosen.begin(), chosen.end(),
             [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
   std::vector<Point> np;
@@ -669,6 +902,136 @@ std::vector<Point> Simplify(const std::vector<Point>& p, double tolerance) {
   return out;
 }
 
+// A dot is a piece of ink about as wide as it is long. A pen draws one wider than itself by going
+// round inside its edge, one pen radius in; one no wider than the pen (or alone, with no other
+// ink to tell the pen) is a touch of the pen at its middle.
+struct Dot {
+  std::vector<Point> points;
+  bool closed = false;
+};
+
+std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Segment>& outline) {
+  // The pieces of the axis that hang together, each a piece of ink.
+  std::vector<int> piece(g.nodes.size(), -1);
+  int pieces = 0;
+  for (int start = 0; start < static_cast<int>(g.nodes.size()); ++start) {
+    if (piece[start] >= 0 || (g.nodes[start].edges.empty() && !g.nodes[start].alone)) continue;
+    std::vector<int> stack{start};
+    piece[start] = pieces;
+    while (!stack.empty()) {
+      const int n = stack.back();
+      stack.pop_back();
+      for (int e : g.nodes[n].edges) {
+        for (int m : {g.edges[e].a, g.edges[e].b}) {
+          if (piece[m] < 0) {
+            piece[m] = pieces;
+            stack.push_back(m);
+          }
+        }
+      }
+    }
+    ++pieces;
+  }
+  struct Piece {
+    Point widest;
+    double radius = 0.0;
+    double reach = 0.0;
+    Point farthest;
+  };
+  std::vector<Piece> info(pieces);
+  for (int n = 0; n < static_cast<int>(g.nodes.size()); ++n) {
+    const AxisNode& node = g.nodes[n];
+    if (!node.alone) continue;
+    info[piece[n]] = {node.position, node.clearance, node.clearance, node.position};
+  }
+  for (const AxisEdge& e : g.edges) {
+    if (!e.alive) continue;
+    Piece& p = info[piece[e.a]];
+    for (std::size_t i = 0; i < e.points.size(); ++i) {
+      if (e.clearance[i] > p.radius) {
+        p.radius = e.clearance[i];
+        p.widest = e.points[i];
+      }
+    }
+  }
+  std::vector<bool> round(pieces, false);
+  // The pen: the middle half-width along the axis of everything that is not a dot.
+  std::vector<std::pair<double, double>> widths;  // (clearance, length)
+  double total = 0.0;
+  for (const AxisEdge& e : g.edges) {
+    if (!e.alive) continue;
+    Piece& p = info[piece[e.a]];
+    for (std::size_t i = 0; i < e.points.size(); ++i) {
+      const double reach = Distance(e.points[i], p.widest) + e.clearance[i];
+      if (reach > p.reach) {
+        p.reach = reach;
+        p.farthest = e.points[i];
+      }
+    }
+  }
+  for (int k = 0; k < pieces; ++k) round[k] = info[k].reach <= kCentreDotRound * info[k].radius;
+  for (const AxisEdge& e : g.edges) {
+    if (!e.alive || round[piece[e.a]]) continue;
+    for (std::size_t i = 1; i < e.points.size(); ++i) {
+      const double length = Distance(e.points[i - 1], e.points[i]);
+      widths.emplace_back((e.clearance[i - 1] + e.clearance[i]) / 2.0, length);
+      total += length;
+    }
+  }
+  double pen = 0.0;
+  if (total > 0.0) {
+    std::sort(widths.begin(), widths.end());
+    double walked = 0.0;
+    for (const auto& [width, length] : widths) {
+      walked += length;
+      if (walked >= total / 2.0) {
+        pen = width;
+        break;
+      }
+    }
+  }
+
+  std::vector<Dot> dots;
+  for (int k = 0; k < pieces; ++k) {
+    if (!round[k]) continue;
+    const Piece& p = info[k];
+    Dot dot;
+    if (pen > 0.0 && p.radius >= kCentreDotWidth * pen) {
+      // Along rays from the middle, the last point still a pen radius from the edge.
+      for (int i = 0; i < kCentreDotRays; ++i) {
+        const double angle = 2.0 * kPi * i / kCentreDotRays;
+        const Point u{std::cos(angle), std::sin(angle)};
+        double inside = 0.0;
+        double outside = p.reach;
+        while (outside - inside > 1e-3 * p.radius) {
+          const double t = (inside + outside) / 2.0;
+          if (Clearance({p.widest.x + t * u.x, p.widest.y + t * u.y}, outline) >= pen) {
+            inside = t;
+          } else {
+            outside = t;
+          }
+        }
+        dot.points.push_back({p.widest.x + inside * u.x, p.widest.y + inside * u.y});
+      }
+      dot.points.push_back(dot.points.front());
+      dot.closed = true;
+    } else {
+      const double len = Distance(p.widest, p.farthest);
+      const Point u =
+          len > 0.0 ? Point{(p.farthest.x - p.widest.x) / len, (p.farthest.y - p.widest.y) / len}
+                    : Point{1.0, 0.0};
+      const double half = kCentreSampleStep / 2.0;
+      dot.points = {{p.widest.x - half * u.x, p.widest.y - half * u.y},
+                    {p.widest.x + half * u.x, p.widest.y + half * u.y}};
+    }
+    dots.push_back(std::move(dot));
+  }
+  for (int e = 0; e < static_cast<int>(g.edges.size()); ++e) {
+    if (g.edges[e].alive && round[piece[g.edges[e].a]]) editor.Remove(e);
+  }
+  return dots;
+}
+
 }  // namespace
 
 EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
@@ -679,9 +1042,11 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
   editor.DropCornerTips();
   editor.MergeJunctions();
   editor.Prune();
+  const std::vector<Dot> dots = TakeDots(graph, editor, outline);
   const Partners partner = PairBranches(graph);
   std::vector<Stroke> strokes = TraceStrokes(graph, partner);
   const Chords chords = StraightenCrossings(strokes, graph);
+  const OutlineRings rings = RingsOf(outline);
 
   EntityList out;
   std::int32_t chain = 0;
@@ -716,10 +1081,14 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
     if (stroke.points.size() < 2) continue;
     const std::vector<Corner> corners = SharpenCorners(stroke.points, stroke.clearance, outline);
     if (!stroke.closed) {
-      MeetCrossing(stroke.points, stroke.endNode, graph, chords);
-      std::reverse(stroke.points.begin(), stroke.points.end());
-      MeetCrossing(stroke.points, stroke.startNode, graph, chords);
-      std::reverse(stroke.points.begin(), stroke.points.end());
+      auto& p = stroke.points;
+      auto& r = stroke.clearance;
+      MeetCrossing(p, r, stroke.endNode, graph, chords, outline, rings);
+      std::reverse(p.begin(), p.end());
+      std::reverse(r.begin(), r.end());
+      MeetCrossing(p, r, stroke.startNode, graph, chords, outline, rings);
+      std::reverse(p.begin(), p.end());
+      std::reverse(r.begin(), r.end());
       if (stroke.freeEnd) ExtendCutEnd(stroke.points, stroke.clearance.back(), outline);
       if (stroke.freeStart) {
         std::reverse(stroke.points.begin(), stroke.points.end());
@@ -747,6 +1116,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
     }
     emit(pieces, stroke.closed);
   }
+  for (const Dot& dot : dots) emit({dot.points}, dot.closed);
   return out;
 }
 

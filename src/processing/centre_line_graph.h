@@ -24,6 +24,9 @@ struct AxisNode {
   Point position;
   double clearance = 0.0;
   std::vector<int> edges;  // a loop from the node to itself is listed twice
+  // The whole axis of its piece of ink, a point: a disc or a regular polygon, whose diagram edges
+  // all run into the outline's corners.
+  bool alone = false;
 };
 
 struct AxisGraph {

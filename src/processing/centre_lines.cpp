@@ -161,6 +161,15 @@ class AxisBuilder {
       }
       graph.AddEdge(std::move(out));
     }
+    for (const auto& vertex : diagram.vertices()) {
+      if (nodes_.count(&vertex) != 0 || vertex.incident_edge() == nullptr) continue;
+      const auto& edge = *vertex.incident_edge();
+      const Vec v{vertex.x(), vertex.y()};
+      const double r = Clearance(*edge.cell(), v);
+      if (r < kOnOutline || !Inside(edge, v)) continue;
+      const int node = NodeOf(graph, &vertex, v, r);
+      graph.nodes[node].alone = true;
+    }
     return graph;
   }
 

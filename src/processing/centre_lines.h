@@ -11,19 +11,39 @@ namespace quillane {
 
 // --- Fixed numbers of centre-line finding (ratios of the local stroke half-width) ----------
 // A branch of the medial axis that ends free is a corner's or a bump's, not a stroke's, when it
-// is shorter than this many half-widths of the junction it leaves.
+// is shorter than this many half-widths of the junction it leaves (unless it ends round, as a
+// stroke of its own: see kCentreStubLength).
 inline constexpr double kCentrePruneRatio = 1.2;
+// A free branch whose end comes nearer the outline than this share of its junction's half-width
+// runs into a corner of the outline (a stroke's own end stays a pen radius inside); it goes when
+// shorter than kCentreTipLength half-widths.
+inline constexpr double kCentreOnEdge = 0.1;
 // At a sharp corner (sides opening less than kCentreSharpOpening radians, 100°) a free branch
 // shorter than kCentreTipLength half-widths of its junction, aimed within kCentreTipAim (30°) of
 // the corner's tip, is the tip's and not a stroke's.
 inline constexpr double kCentreSharpOpening = 1.75;
 inline constexpr double kCentreTipLength = 4.0;
 inline constexpr double kCentreTipAim = 0.52;
+// A tip branch whose end keeps this share of its junction's half-width is not a corner of the
+// outline but the round end of a pen that went out and came back (a spike or cusp): it is drawn
+// by both sides. A mitred corner's branch ends on the outline.
+inline constexpr double kCentreRoundTip = 0.5;
+// Such a round-ended branch at least this many half-widths of its junction long is a stroke's
+// own stub (the top of an n's stem drawn with a wide pen) and is kept however wide the junction.
+inline constexpr double kCentreStubLength = 0.75;
 // Junctions closer than this many half-widths are one crossing (the two forks of an X).
 inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many
 // after it.
 inline constexpr double kCentreJunctionReach = 1.5;
+// A branch that leaves a stroke at a slant (the cosine of its angle with the stroke at least
+// this, i.e. within 72° of it: judged a little way out, an arch's direction has already turned
+// away from where it left) is followed down its open edge to the stroke's centre line; a squarer
+// branch is drawn on straight, both its edges telling the same.
+inline constexpr double kCentreSlantJoin = 0.3;
+// A stroke running through a junction is drawn straight across it unless its ways in and out
+// turn by this much (radians, 20°): then they meet at a corner, as the arm and stem of a Y.
+inline constexpr double kCentreThroughTurn = 0.35;
 // Branches meeting at a junction continue into each other when they bend less than this
 // (radians, 55°) from straight on.
 inline constexpr double kCentreStraightThrough = 0.96;
@@ -40,8 +60,22 @@ inline constexpr double kCentreCornerRun = 2.0;
 inline constexpr double kCentreCornerStraight = 0.15;
 inline constexpr double kCentreCornerGap = 2.0;
 inline constexpr double kCentreSplitTurn = 1.4;
+// A put-back corner keeps at least this share of the runs' half-width from the outline: the pen
+// centre of a round join is exactly one half-width from it, and a little slack takes the
+// flattening of the outline's arcs.
+inline constexpr double kCentreCornerPen = 0.95;
 // A fitted arc whose middle strays farther than this (drawing units) from the stroke is not used.
 inline constexpr double kCentreFitCheck = 0.05;
+// A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
+// the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
+// a round-ended dash as long as it is wide 1.5; a stroke of any length gives more. A dot at least
+// kCentreDotWidth times as wide as the glyph's pen (the middle half-width of its other ink) was
+// filled by the pen going round inside its edge, a ring of 0.3 pen radii or more, traced along
+// kCentreDotRays rays; a narrower one (a square dot as wide as the stem gives 1) is a touch of
+// the pen at its middle.
+inline constexpr double kCentreDotRound = 1.5;
+inline constexpr double kCentreDotWidth = 1.3;
+inline constexpr int kCentreDotRays = 48;
 // Spacing of the points of a stroke before smoothing, in drawing units.
 inline constexpr double kCentreSampleStep = 0.2;
 

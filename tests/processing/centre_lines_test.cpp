@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/polygon/polygon.hpp>
+
 #include <cmath>
 #include <limits>
 #include <map>
@@ -202,6 +204,12 @@ INSTANTIATE_TEST_SUITE_P(
                   0.1},
         // A sharp V: the branch the axis sends into the tip is not a stroke of its own.
         ShapeCase{"V", {StarOutline({60, 100}, {9, 9}, 0.75)}, {Arm(60, 9), Arm(100, 9)}, 0.15},
+        // Legs meeting under a flat top, as in a sans-serif A: the apex is drawn out to the
+        // middle of the cut.
+        ShapeCase{"FlatTopA",
+                  {{{0, 0}, {3, 0}, {10, 18}, {17, 0}, {20, 0}, {11.6, 21}, {8.4, 21}}},
+                  {Through({{1.5, 0}, {10, 21}}), Through({{10, 21}, {18.5, 0}})},
+                  0.3},
         ShapeCase{
             "T", {StarOutline({0, 180, 270}, {8, 8, 8}, 1)}, {Across(0, 8), Arm(270, 8)}, 0.1},
         ShapeCase{"Plus",
@@ -234,6 +242,138 @@ TEST(CentreLines, ARingGivesOneClosedStroke) {
   EXPECT_LE(result.size(), 8u);
   for (const Entity& e : result) EXPECT_TRUE(e.IsArc());
 }
+
+// Dots: one wider than the pen beside a stroke is the ring the pen drew round inside it, one pen
+// radius in; one alone, or no wider than the pen, is a touch of the pen at its centre.
+struct DotCase {
+  std::string name;
+  std::vector<PointRing> rings;
+  std::vector<Polyline> expected;
+  double tolerance;
+};
+
+class CentreLinesDots : public testing::TestWithParam<DotCase> {};
+
+TEST_P(CentreLinesDots, AreDrawnAsThePenWould) {
+  const DotCase& c = GetParam();
+  const std::vector<Polyline> strokes = Strokes(CentreLines(c.rings));
+  ASSERT_EQ(strokes.size(), c.expected.size());
+  EXPECT_LE(Hausdorff(strokes, c.expected), c.tolerance);
+}
+
+PointRing Shifted(PointRing ring, Point by) {
+  for (Point& p : ring) p = {p.x + by.x, p.y + by.y};
+  return ring;
+}
+
+Polyline Short(Point at) {
+  return Through({at, at});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dots, CentreLinesDots,
+    testing::Values(
+        // The dot of an i: a stem drawn with a pen of radius 0.75 and a dot of radius 1.75 above
+        // it, which the pen filled going round a circle of radius 1.
+        DotCase{"WideDotAboveAStem",
+                {RotatedRing(Capsule(5, 0.75), 90), Circle({0, 8}, 1.75, 96)},
+                {Across(90, 5), Shifted(CircleLine(1), {0, 8})},
+                0.1},
+        // The same with a dot whose edge is not a circle: a rounded diamond.
+        DotCase{
+            "RoundedDiamondDot",
+            {RotatedRing(Capsule(5, 0.75), 90),
+             [] {
+               PointRing ring;
+               for (int i = 0; i < 96; ++i) {
+                 const double a = 2.0 * kPi * i / 96 - kPi / 4.0;
+                 const Point corner = Dir(90.0 * std::floor(i / 24.0));
+                 ring.push_back({corner.x + 0.75 * std::cos(a), 8 + corner.y + 0.75 * std::sin(a)});
+               }
+               return ring;
+             }()},
+            {Across(90, 5), Through({{1, 8}, {0, 9}, {-1, 8}, {0, 7}, {1, 8}})},
+            0.15},
+        DotCase{"DotAlone", {Circle({3, 2}, 1, 64)}, {Short({3, 2})}, 0.15},
+        // A square dot as wide as the stem's pen is a touch of that pen.
+        DotCase{"SquareDotAsWideAsThePen",
+                {RotatedRing(Capsule(5, 0.75), 90),
+                 Shifted(StarOutline({0, 180}, {0.75, 0.75}, 0.75), {0, 8})},
+                {Across(90, 5), Short({0, 8})},
+                0.15}),
+    [](const testing::TestParamInfo<DotCase>& info) { return info.param.name; });
+
+// Strokes drawn with a round pen: the union of every segment's capsule, as one outline.
+std::vector<PointRing> Ink(const std::vector<Polyline>& strokes, double pen) {
+  namespace bp = boost::polygon;
+  using namespace bp::operators;
+  constexpr double kGrid = 1000.0;
+  bp::polygon_set_data<int> ink;
+  for (const Polyline& s : strokes) {
+    for (std::size_t i = 1; i < s.size(); ++i) {
+      const double heading = std::atan2(s[i].y - s[i - 1].y, s[i].x - s[i - 1].x);
+      std::vector<bp::point_data<int>> ring;
+      for (int half = 0; half < 2; ++half) {
+        const Point c = half == 0 ? s[i] : s[i - 1];
+        for (int k = 0; k <= 24; ++k) {
+          const double a = heading - kPi / 2 + half * kPi + kPi * k / 24;
+          ring.emplace_back(static_cast<int>(std::lround((c.x + pen * std::cos(a)) * kGrid)),
+                            static_cast<int>(std::lround((c.y + pen * std::sin(a)) * kGrid)));
+        }
+      }
+      bp::polygon_data<int> capsule;
+      capsule.set(ring.begin(), ring.end());
+      ink += capsule;
+    }
+  }
+  std::vector<bp::polygon_with_holes_data<int>> pieces;
+  ink.get(pieces);
+  std::vector<PointRing> rings;
+  auto add = [&rings](auto begin, auto end) {
+    PointRing ring;
+    for (auto it = begin; it != end; ++it) ring.push_back({it->x() / kGrid, it->y() / kGrid});
+    rings.push_back(std::move(ring));
+  };
+  for (const auto& piece : pieces) {
+    add(piece.begin(), piece.end());
+    for (auto hole = piece.begin_holes(); hole != piece.end_holes(); ++hole) {
+      add(hole->begin(), hole->end());
+    }
+  }
+  return rings;
+}
+
+// Where strokes drawn with a round pen meet, the ink runs together and the axis bends away from
+// them; the strokes found still meet where the pen's did.
+struct JoinCase {
+  std::string name;
+  std::vector<Polyline> strokes;
+};
+
+class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
+
+TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
+  const JoinCase& c = GetParam();
+  const std::vector<Polyline> found = Strokes(CentreLines(Ink(c.strokes, 0.75)));
+  EXPECT_EQ(found.size(), c.strokes.size());
+  EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Joins, CentreLinesJoins,
+    testing::Values(
+        // An arch leaving a stem 20° off it, as in an n or an r: it reaches the stem's centre
+        // line where it left it, not where the ink parts.
+        JoinCase{"ArchLeavingAStem",
+                 {Through({{0, 12}, {0, 0}}), Through({{0, 4}, {1.4, 7.8}, {4, 10}, {7, 10.5}})}},
+        // The arm and stem of a Y drawn as one stroke keep their corner where the other arm
+        // joins.
+        JoinCase{"Y", {Through({{-5, 12}, {0, 6}, {0, 0}}), Through({{5, 12}, {0, 6}})}},
+        // The dot of an i drawn as a small diamond loop, filled by the pen.
+        JoinCase{
+            "DiamondDot",
+            {Through({{-1, 12}, {0, 13}, {1, 12}, {0, 11}, {-1, 12}}), Through({{0, 7}, {0, 0}})}}),
+    [](const testing::TestParamInfo<JoinCase>& info) { return info.param.name; });
 
 TEST(CentreLines, InputsWithoutAnAreaGiveNothing) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
