@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/editor.h"
+#include "geometry/transforms.h"
 #include "import/font_lookup.h"
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
@@ -37,9 +38,9 @@ EntityList ResolutionPreview(GlyphSource& source, const TraceChoice& choice, dou
     a.entities = CentreLinesOfContours(a.entities);
     o.entities = CentreLinesOfContours(o.entities);
   }
-  for (Entity e : o.entities) {
-    e.start.x += a.width;
-    e.end.x += a.width;
+  for (const Entity& glyph : o.entities) {
+    // Arcs move with their centres, or the centre-line O's arcs would bend round the A.
+    Entity e = TranslateEntity(glyph, {a.width, 0.0});
     e.chain += 100;
     a.entities.push_back(e);
   }

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 
 #include "import/font_lookup.h"
@@ -145,6 +146,15 @@ TEST_F(MainWindowTest, CentreLinesChosenInTheResolutionDialog) {
         QTest::mouseClick(choice, Qt::LeftButton, {}, choice->rect().center());
         EXPECT_TRUE(choice->isChecked());
         centreLines = preview->Entities().size();
+        // The O stands beside the A with its arcs whole: each arc's ends on its circle.
+        std::size_t arcs = 0;
+        for (const Entity& e : preview->Entities()) {
+          if (!e.IsArc()) continue;
+          ++arcs;
+          EXPECT_NEAR(std::hypot(e.start.x - e.center.x, e.start.y - e.center.y),
+                      std::hypot(e.end.x - e.center.x, e.end.y - e.center.y), 1e-6);
+        }
+        EXPECT_GT(arcs, 0u);
         PressKey(Qt::Key_Return);
       },
   });
