@@ -110,6 +110,10 @@ TEST_F(MainWindowTest, ConvertingAFontThroughBothDialogs) {
   EXPECT_NEAR(Height(editor.Set()['A'].entities), 21.0, 1e-9);
   EXPECT_EQ(editor.Set()['O'].entities.back().chain, 2);
   EXPECT_EQ(editor.TrueTypeFont().family, "DejaVu Sans");
+  // Typing a family keeps the upright style the dialog showed, not the family's first style in
+  // the list (Oblique for DejaVu Sans).
+  EXPECT_EQ(editor.TrueTypeFont().style, "Book");
+  EXPECT_FALSE(editor.TrueTypeFont().italic);
   EXPECT_TRUE(editor.Changed());
   EXPECT_EQ(Pane("sbarEdit"), "EDIT");
   EXPECT_TRUE(window_->windowTitle().endsWith("Untitled"));
