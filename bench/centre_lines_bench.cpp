@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <boost/polygon/polygon.hpp>
-
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
 #include "import/font_format.h"
@@ -24,13 +22,13 @@
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
 #include "processing/centre_lines.h"
+#include "support/stroke_ink.h"
 
 namespace quillane {
 namespace {
 
 using Polyline = std::vector<Point>;
 using Strokes = std::vector<Polyline>;
-constexpr double kPi = 3.14159265358979323846;
 
 // --- Hershey glyphs -----------------------------------------------------------------------
 // Read with the program's own Hershey reader; each chain of lines is one stroke as drawn.
@@ -56,50 +54,9 @@ std::map<int, Strokes> ReadHershey(const std::string& path) {
   return glyphs;
 }
 
-// --- Thickening: the union of every segment's capsule -------------------------------------
-namespace bp = boost::polygon;
-constexpr double kGrid = 1000.0;
-constexpr int kCapSides = 48;
-
+// --- Thickening ---------------------------------------------------------------------------
 std::vector<PointRing> Thicken(const Strokes& strokes, double width) {
-  using namespace bp::operators;
-  const double r = width / 2.0;
-  bp::polygon_set_data<int> ink;
-  for (const Polyline& s : strokes) {
-    for (std::size_t i = 1; i < s.size(); ++i) {
-      const Point a = s[i - 1];
-      const Point b = s[i];
-      const double heading = std::atan2(b.y - a.y, b.x - a.x);
-      std::vector<bp::point_data<int>> ring;
-      // Half a circle round b, then half round a: the capsule of the segment.
-      for (int half = 0; half < 2; ++half) {
-        const Point c = half == 0 ? b : a;
-        for (int k = 0; k <= kCapSides / 2; ++k) {
-          const double angle = heading - kPi / 2 + half * kPi + 2.0 * kPi * k / kCapSides;
-          ring.emplace_back(static_cast<int>(std::lround((c.x + r * std::cos(angle)) * kGrid)),
-                            static_cast<int>(std::lround((c.y + r * std::sin(angle)) * kGrid)));
-        }
-      }
-      bp::polygon_data<int> capsule;
-      capsule.set(ring.begin(), ring.end());
-      ink += capsule;
-    }
-  }
-  std::vector<bp::polygon_with_holes_data<int>> pieces;
-  ink.get(pieces);
-  std::vector<PointRing> rings;
-  auto add = [&rings](auto begin, auto end) {
-    PointRing ring;
-    for (auto it = begin; it != end; ++it) ring.push_back({it->x() / kGrid, it->y() / kGrid});
-    rings.push_back(std::move(ring));
-  };
-  for (const auto& piece : pieces) {
-    add(piece.begin(), piece.end());
-    for (auto hole = piece.begin_holes(); hole != piece.end_holes(); ++hole) {
-      add(hole->begin(), hole->end());
-    }
-  }
-  return rings;
+  return StrokeInk(strokes, width / 2.0);
 }
 
 // --- Comparison ---------------------------------------------------------------------------

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <boost/polygon/polygon.hpp>
-
 #include <cmath>
 #include <limits>
 #include <map>
@@ -13,6 +11,7 @@
 
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
+#include "support/stroke_ink.h"
 
 namespace quillane {
 namespace {
@@ -303,46 +302,6 @@ INSTANTIATE_TEST_SUITE_P(
                 0.15}),
     [](const testing::TestParamInfo<DotCase>& info) { return info.param.name; });
 
-// Strokes drawn with a round pen: the union of every segment's capsule, as one outline.
-std::vector<PointRing> Ink(const std::vector<Polyline>& strokes, double pen) {
-  namespace bp = boost::polygon;
-  using namespace bp::operators;
-  constexpr double kGrid = 1000.0;
-  bp::polygon_set_data<int> ink;
-  for (const Polyline& s : strokes) {
-    for (std::size_t i = 1; i < s.size(); ++i) {
-      const double heading = std::atan2(s[i].y - s[i - 1].y, s[i].x - s[i - 1].x);
-      std::vector<bp::point_data<int>> ring;
-      for (int half = 0; half < 2; ++half) {
-        const Point c = half == 0 ? s[i] : s[i - 1];
-        for (int k = 0; k <= 24; ++k) {
-          const double a = heading - kPi / 2 + half * kPi + kPi * k / 24;
-          ring.emplace_back(static_cast<int>(std::lround((c.x + pen * std::cos(a)) * kGrid)),
-                            static_cast<int>(std::lround((c.y + pen * std::sin(a)) * kGrid)));
-        }
-      }
-      bp::polygon_data<int> capsule;
-      capsule.set(ring.begin(), ring.end());
-      ink += capsule;
-    }
-  }
-  std::vector<bp::polygon_with_holes_data<int>> pieces;
-  ink.get(pieces);
-  std::vector<PointRing> rings;
-  auto add = [&rings](auto begin, auto end) {
-    PointRing ring;
-    for (auto it = begin; it != end; ++it) ring.push_back({it->x() / kGrid, it->y() / kGrid});
-    rings.push_back(std::move(ring));
-  };
-  for (const auto& piece : pieces) {
-    add(piece.begin(), piece.end());
-    for (auto hole = piece.begin_holes(); hole != piece.end_holes(); ++hole) {
-      add(hole->begin(), hole->end());
-    }
-  }
-  return rings;
-}
-
 // Where strokes drawn with a round pen meet, the ink runs together and the axis bends away from
 // them; the strokes found still meet where the pen's did.
 struct JoinCase {
@@ -354,7 +313,7 @@ class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
   const JoinCase& c = GetParam();
-  const std::vector<Polyline> found = Strokes(CentreLines(Ink(c.strokes, 0.75)));
+  const std::vector<Polyline> found = Strokes(CentreLines(StrokeInk(c.strokes, 0.75)));
   EXPECT_EQ(found.size(), c.strokes.size());
   EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
 }
