@@ -154,14 +154,7 @@ class Cxf : public FontFormat {
     FontWrite write;
     const double scale = kCapHeight / kCharacterHeight;
     std::string& out = write.bytes;
-    out += "# Format:            QCad II Font\n";
-    out += "# Creator:           Quillane Editor\n";
-    out += "# Version:           1\n";
-    out += "# Name:              " + std::string(fontName) + "\n";
-    out += "# LetterSpacing:     " + FormatDecimal(CommonLetterSpacing(set) * scale, 4) + "\n";
-    out += "# WordSpacing:       " + FormatDecimal(set[32].width * scale, 4) + "\n";
-    out += "# LineSpacingFactor: 1\n";
-    out += "# Author:            \n\n";
+    out = FormatFontHeader("QCad II Font", {}, fontName, set, scale);
     for (int code = 1; code < static_cast<int>(kCharacterCount); ++code) {
       const Character& c = set[static_cast<std::size_t>(code)];
       if (c.IsEmpty()) continue;

@@ -210,6 +210,21 @@ std::size_t DropOutOfRange(CharacterSet& set) {
   return dropped;
 }
 
+std::string FormatFontHeader(std::string_view format, std::string_view encoding,
+                             std::string_view fontName, const CharacterSet& set, double scale) {
+  std::string out;
+  out += "# Format:            " + std::string(format) + "\n";
+  out += "# Creator:           Quillane Editor\n";
+  out += "# Version:           1\n";
+  out += "# Name:              " + std::string(fontName) + "\n";
+  if (!encoding.empty()) out += "# Encoding:          " + std::string(encoding) + "\n";
+  out += "# LetterSpacing:     " + FormatDecimal(CommonLetterSpacing(set) * scale, 4) + "\n";
+  out += "# WordSpacing:       " + FormatDecimal(set[32].width * scale, 4) + "\n";
+  out += "# LineSpacingFactor: 1\n";
+  out += "# Author:            \n\n";
+  return out;
+}
+
 double CommonLetterSpacing(const CharacterSet& set) {
   std::map<long long, int> counts;
   for (const Character& c : set.characters) {

@@ -32,6 +32,10 @@ struct FontHeader {
 };
 // Reads one "#" line into the header; other keys are ignored.
 void ReadFontHeaderLine(std::string_view line, FontHeader& header);
+// The header both formats write, spacings in the font's units (drawing units times `scale`);
+// "# Encoding:" only when `encoding` is given. Ends with the blank line before the first glyph.
+std::string FormatFontHeader(std::string_view format, std::string_view encoding,
+                             std::string_view fontName, const CharacterSet& set, double scale);
 
 // The arc from a to b whose bulge is the tangent of a quarter of its sweep, positive counter-
 // clockwise; a bulge of zero is a line.

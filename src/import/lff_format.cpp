@@ -200,15 +200,7 @@ class Lff : public FontFormat {
     FontWrite write;
     const double scale = kCapHeight / kCharacterHeight;
     std::string& out = write.bytes;
-    out += "# Format:            LibreCAD Font 1\n";
-    out += "# Creator:           Quillane Editor\n";
-    out += "# Version:           1\n";
-    out += "# Name:              " + std::string(fontName) + "\n";
-    out += "# Encoding:          UTF-8\n";
-    out += "# LetterSpacing:     " + FormatDecimal(CommonLetterSpacing(set) * scale, 4) + "\n";
-    out += "# WordSpacing:       " + FormatDecimal(set[32].width * scale, 4) + "\n";
-    out += "# LineSpacingFactor: 1\n";
-    out += "# Author:            \n\n";
+    out = FormatFontHeader("LibreCAD Font 1", "UTF-8", fontName, set, scale);
     for (int code = 1; code < static_cast<int>(kCharacterCount); ++code) {
       const Character& c = set[static_cast<std::size_t>(code)];
       if (c.IsEmpty()) continue;
