@@ -1,74 +1,54 @@
 // quillane-cli script: the examples of the repository and malformed scripts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/file_io.h"
 
 namespace quillane::cli {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-class ScriptCommandTest : public testing::Test {
+class ScriptCommandTest : public CliTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("quillane-script-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   std::string Example(const std::string& name) const {
     return std::string(QUILLANE_SOURCE_DIR) + "/examples/" + name;
-  }
-  int Run(std::vector<std::string> words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    out_ = out.str();
-    err_ = err.str();
-    return status;
   }
   std::string LineOf(const std::string& file, const std::string& prefix) {
     const std::string bytes = *ReadWholeFile(file);
     const auto at = bytes.find(prefix);
     return at == std::string::npos ? "" : bytes.substr(at, bytes.find('\r', at) - at);
   }
-
-  fs::path folder_;
-  std::string out_, err_;
 };
 
 TEST_F(ScriptCommandTest, TheExamplesDrawAnAAndDeleteItsBar) {
-  ASSERT_EQ(Run({"script", Example("draw_a.qscript"), "--save", Path("a.chr")}), kExitOk) << err_;
-  EXPECT_THAT(out_, HasSubstr("prompt: Line start point:  \n"));
-  EXPECT_THAT(out_, HasSubstr("prompt: Line end point ([l]ength, [a]ngle):  \n"));
+  ASSERT_EQ(Run({"script", Example("draw_a.qscript"), "--save", Path("a.chr")}), kExitOk) << error_;
+  EXPECT_THAT(output_, HasSubstr("prompt: Line start point:  \n"));
+  EXPECT_THAT(output_, HasSubstr("prompt: Line end point ([l]ength, [a]ngle):  \n"));
   EXPECT_EQ(LineOf(Path("a.chr"), "NCHR_41"), "NCHR_41 10.000; S0,0 L5,21 L10,0; S2,8 L8,8");
 
   ASSERT_EQ(Run({"script", Example("select_delete.qscript"), "--open", Path("a.chr"), "--save",
                  Path("b.chr")}),
             kExitOk)
-      << err_;
-  EXPECT_THAT(out_, HasSubstr("message: Element Index  3\n"));
+      << error_;
+  EXPECT_THAT(output_, HasSubstr("message: Element Index  3\n"));
   EXPECT_EQ(LineOf(Path("b.chr"), "NCHR_41"), "NCHR_41 10.000; S0,0 L5,21 L10,0");
 }
 
 TEST_F(ScriptCommandTest, TheCircleExampleDrawsAnO) {
-  ASSERT_EQ(Run({"script", Example("draw_o.qscript"), "--save", Path("o.chr")}), kExitOk) << err_;
-  EXPECT_THAT(out_, HasSubstr("[r]adius"));
+  ASSERT_EQ(Run({"script", Example("draw_o.qscript"), "--save", Path("o.chr")}), kExitOk) << error_;
+  EXPECT_THAT(output_, HasSubstr("[r]adius"));
   EXPECT_EQ(LineOf(Path("o.chr"), "NCHR_4F"), "NCHR_4F 10.000; S10,10.5 AC10,10.5 5,10.5");
 }
 
 TEST_F(ScriptCommandTest, TheSketchExampleDrawsAStrokeWithPressMoveAndRelease) {
   ASSERT_EQ(Run({"script", Example("sketch_stroke.qscript"), "--save", Path("j.chr")}), kExitOk)
-      << err_;
-  EXPECT_THAT(out_, HasSubstr("prompt:Click to draw on the viewport\n"));
-  EXPECT_THAT(out_, HasSubstr("> press 6 21\n"));
-  EXPECT_THAT(out_, HasSubstr("> release 1 4\n"));
+      << error_;
+  EXPECT_THAT(output_, HasSubstr("prompt:Click to draw on the viewport\n"));
+  EXPECT_THAT(output_, HasSubstr("> press 6 21\n"));
+  EXPECT_THAT(output_, HasSubstr("> release 1 4\n"));
   // The move of 0.05 added nothing: the stroke goes on from (6, 14) to (6, 7).
   EXPECT_EQ(LineOf(Path("j.chr"), "NCHR_4A"), "NCHR_4A 8.000; S6,21 L6,14 L6,7 L5,4 L3,3 L1,4");
 }
@@ -77,15 +57,15 @@ TEST_F(ScriptCommandTest, ADragSelectsWithAWindow) {
   WriteFileAtomically(Path("drag.qscript"),
                       "tool tlDrawLine\ntype 1,1\ntype 2,1\ntype 2,2\nkey Esc\n"
                       "press 0 3\nmove 1.5 1.5\nrelease 3 0\n");
-  ASSERT_EQ(Run({"script", Path("drag.qscript")}), kExitOk) << err_;
-  EXPECT_THAT(out_, HasSubstr("message: 2 entities added to selection\n"));
+  ASSERT_EQ(Run({"script", Path("drag.qscript")}), kExitOk) << error_;
+  EXPECT_THAT(output_, HasSubstr("message: 2 entities added to selection\n"));
 }
 
 TEST_F(ScriptCommandTest, TheFilletExampleRoundsAnLAndTrimsItsBar) {
   ASSERT_EQ(Run({"script", Example("fillet_trim.qscript"), "--save", Path("l.chr")}), kExitOk)
-      << err_;
-  EXPECT_THAT(out_, HasSubstr("prompt: Click at desired fillet radius, or enter [r]adius:  \n"));
-  EXPECT_THAT(out_, HasSubstr("prompt: Click the entity to trim on the side to remove\n"));
+      << error_;
+  EXPECT_THAT(output_, HasSubstr("prompt: Click at desired fillet radius, or enter [r]adius:  \n"));
+  EXPECT_THAT(output_, HasSubstr("prompt: Click the entity to trim on the side to remove\n"));
   // The stem ends at the fillet arc, the arc at the foot: one stroke; the bar starts at the stem.
   EXPECT_EQ(LineOf(Path("l.chr"), "NCHR_4C"),
             "NCHR_4C 12.000; S0,21 L0,2 AW2,0 2,2 L10,0; S0,12 L4,12");
@@ -110,7 +90,7 @@ TEST_F(ScriptCommandTest, MalformedLinesStopWithTheirNumber) {
   for (const Case& c : cases) {
     WriteFileAtomically(Path("bad.qscript"), c.script);
     EXPECT_EQ(Run({"script", Path("bad.qscript")}), kExitFailure) << c.script;
-    EXPECT_THAT(err_, HasSubstr(c.error)) << c.script;
+    EXPECT_THAT(error_, HasSubstr(c.error)) << c.script;
   }
   EXPECT_EQ(Run({"script", Path("missing.qscript")}), kExitFailure);
   EXPECT_EQ(Run({"script"}), kExitUsage);

@@ -1,12 +1,11 @@
 // quillane-cli scale, shear, autoshift and autosize on real files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/character_file.h"
 #include "model/file_io.h"
 
@@ -15,26 +14,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SetEditsCommandTest : public testing::Test {
+class SetEditsCommandTest : public CliTest {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("quillane-setedits-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    CliTest::SetUp();
     WriteFileAtomically(In(), "NCHR_41 10.000; S3,0 L5,21\r\nNCHR_20 6.000;\r\n");
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string In() const { return (folder_ / "in.chr").string(); }
-  std::string Out() const { return (folder_ / "out.chr").string(); }
-  int Run(std::vector<std::string> words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    error_ = err.str();
-    return status;
-  }
+  std::string In() const { return Path("in.chr"); }
+  std::string Out() const { return Path("out.chr"); }
   CharacterSet Result() { return BuildCharacterSet(ReadCharacterFile(Out()).definitions).set; }
-
-  fs::path folder_;
-  std::string error_;
 };
 
 TEST_F(SetEditsCommandTest, EachEditWritesTheChangedSet) {
@@ -74,7 +62,7 @@ TEST_F(SetEditsCommandTest, EditsThatChangeNothingOrBadArgumentsAreRefused) {
   EXPECT_EQ(Run({"scale", In(), Out()}), kExitUsage);
   EXPECT_EQ(Run({"autosize", In(), Out(), "--right-padding"}), kExitUsage);
   EXPECT_EQ(Run({"autoshift", In(), Out(), "--bogus", "1"}), kExitUsage);
-  EXPECT_EQ(Run({"scale", (folder_ / "missing.chr").string(), Out(), "2"}), kExitFailure);
+  EXPECT_EQ(Run({"scale", Path("missing.chr"), Out(), "2"}), kExitFailure);
   EXPECT_FALSE(fs::exists(Out()));
 }
 

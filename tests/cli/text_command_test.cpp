@@ -2,13 +2,12 @@
 // of lengths, and its refusals.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/character_file.h"
 #include "model/file_io.h"
 
@@ -18,11 +17,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-class TextCommandTest : public testing::Test {
+class TextCommandTest : public CliTest {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("quillane-text-cli-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
+    CliTest::SetUp();
     CharacterSet set;
     set['I'] = {6, {MakeLine({3, 0}, {3, 21}, 1)}};
     set['O'] = {
@@ -30,18 +28,6 @@ class TextCommandTest : public testing::Test {
     set[' '] = {10, {}};
     ASSERT_TRUE(WriteCharacterFile(Path("font.chr"), set));
   }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
-  int Run(std::vector<std::string> words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    output_ = out.str();
-    error_ = err.str();
-    return status;
-  }
-
-  fs::path folder_;
-  std::string output_, error_;
 };
 
 TEST_F(TextCommandTest, WritesEachFormatAndReportsTheLengths) {

@@ -1,13 +1,12 @@
 // quillane-cli ttf: a font by family or by file into a saved set, and its refusals.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/character_file.h"
 
 namespace quillane::cli {
@@ -16,21 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 
-class TtfCommandTest : public testing::Test {
+class TtfCommandTest : public CliTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("quillane-ttf-cli-" + std::to_string(::getpid()));
-    fs::create_directories(folder_);
-  }
-  void TearDown() override { fs::remove_all(folder_); }
-  std::string Out() const { return (folder_ / "out.chr").string(); }
-  int Run(std::vector<std::string> words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    output_ = out.str();
-    error_ = err.str();
-    return status;
-  }
+  std::string Out() const { return Path("out.chr"); }
   CharacterSet Result() { return BuildCharacterSet(ReadCharacterFile(Out()).definitions).set; }
   static double Height(const EntityList& list) {
     double low = 1e300, high = -1e300;
@@ -40,9 +27,6 @@ class TtfCommandTest : public testing::Test {
     }
     return high - low;
   }
-
-  fs::path folder_;
-  std::string output_, error_;
 };
 
 TEST_F(TtfCommandTest, AFamilyOrAFontFileBecomesASavedSet) {
@@ -81,7 +65,7 @@ TEST_F(TtfCommandTest, CentreLinesReplaceTheOutlinesAndKeepTheWidths) {
 }
 
 TEST_F(TtfCommandTest, RefusesWhatItCannotConvert) {
-  const std::string text = (folder_ / "not-a-font.ttf").string();
+  const std::string text = Path("not-a-font.ttf");
   std::ofstream(text) << "plain text\n";
   struct Case {
     std::vector<std::string> words;

@@ -1,0 +1,41 @@
+// A batch-tool test: a private folder for its files, and the tool run in-process with its
+// standard output and error kept.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli.h"
+
+namespace quillane::cli {
+
+class CliTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ =
+        std::filesystem::temp_directory_path() /
+        ("quillane-cli-" + std::string(test->test_suite_name()) + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  int Run(const std::vector<std::string>& words) {
+    std::ostringstream out, err;
+    const int status = RunCli(words, out, err);
+    output_ = out.str();
+    error_ = err.str();
+    return status;
+  }
+
+  std::filesystem::path folder_;
+  std::string output_, error_;
+};
+
+}  // namespace quillane::cli
