@@ -22,12 +22,11 @@
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
 #include "processing/centre_lines.h"
-#include "support/stroke_ink.h"
+#include "support/strokes.h"
 
 namespace quillane {
 namespace {
 
-using Polyline = std::vector<Point>;
 using Strokes = std::vector<Polyline>;
 
 // --- Hershey glyphs -----------------------------------------------------------------------
@@ -61,24 +60,7 @@ std::vector<PointRing> Thicken(const Strokes& strokes, double width) {
 
 // --- Comparison ---------------------------------------------------------------------------
 Strokes StrokesOf(const EntityList& list) {
-  std::map<std::int32_t, Polyline> byChain;
-  for (const Entity& e : list) {
-    Polyline& line = byChain[e.chain];
-    if (e.IsArc()) {
-      EntityList chords;
-      ArcToSegments(chords, ToArcRecord(e), 0.002);
-      for (const Entity& c : chords) {
-        if (line.empty()) line.push_back(c.start);
-        line.push_back(c.end);
-      }
-    } else {
-      if (line.empty()) line.push_back(e.start);
-      line.push_back(e.end);
-    }
-  }
-  Strokes out;
-  for (auto& [chain, line] : byChain) out.push_back(std::move(line));
-  return out;
+  return StrokePolylines(list, 0.002);
 }
 
 constexpr double kSampleStep = 0.05;
@@ -94,17 +76,6 @@ std::vector<Point> Samples(const Polyline& line) {
   }
   if (line.size() > 1) out.push_back(line.back());
   return out;
-}
-
-double DistanceTo(Point p, const Strokes& strokes) {
-  double best = std::numeric_limits<double>::infinity();
-  for (const Polyline& line : strokes) {
-    if (line.size() == 1) best = std::min(best, Distance(p, line.front()));
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      best = std::min(best, DistanceToSegment({line[i - 1], line[i]}, p));
-    }
-  }
-  return best;
 }
 
 struct GlyphScore {
@@ -123,7 +94,7 @@ GlyphScore Score(int code, const Strokes& truth, const Strokes& found, double wi
     int far = 0;
     const std::vector<Point> samples = Samples(line);
     for (Point p : samples) {
-      const double d = DistanceTo(p, found);
+      const double d = DistanceToStrokes(p, found);
       if (d > score.hausdorff) score.worstAt = p;
       score.hausdorff = std::max(score.hausdorff, d);
       if (d > width) ++far;
@@ -132,7 +103,7 @@ GlyphScore Score(int code, const Strokes& truth, const Strokes& found, double wi
   }
   for (const Polyline& line : found) {
     for (Point p : Samples(line)) {
-      const double d = DistanceTo(p, truth);
+      const double d = DistanceToStrokes(p, truth);
       if (d > score.hausdorff) score.worstAt = p;
       score.hausdorff = std::max(score.hausdorff, d);
     }

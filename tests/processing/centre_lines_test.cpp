@@ -11,13 +11,12 @@
 
 #include "geometry/arc_fitting.h"
 #include "geometry/primitives.h"
-#include "support/stroke_ink.h"
+#include "support/strokes.h"
 
 namespace quillane {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-using Polyline = std::vector<Point>;
 
 Point Dir(double degrees) {
   return {std::cos(degrees * kPi / 180.0), std::sin(degrees * kPi / 180.0)};
@@ -72,37 +71,6 @@ PointRing Capsule(double l, double w) {
   return ring;
 }
 
-std::vector<Polyline> Strokes(const EntityList& list) {
-  std::map<std::int32_t, Polyline> byChain;
-  for (const Entity& e : list) {
-    Polyline& line = byChain[e.chain];
-    if (e.IsArc()) {
-      EntityList chords;
-      ArcToSegments(chords, ToArcRecord(e), 0.001);
-      for (const Entity& c : chords) {
-        if (line.empty()) line.push_back(c.start);
-        line.push_back(c.end);
-      }
-    } else {
-      if (line.empty()) line.push_back(e.start);
-      line.push_back(e.end);
-    }
-  }
-  std::vector<Polyline> out;
-  for (auto& [chain, line] : byChain) out.push_back(line);
-  return out;
-}
-
-double DistanceTo(Point p, const std::vector<Polyline>& lines) {
-  double best = std::numeric_limits<double>::infinity();
-  for (const Polyline& line : lines) {
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      best = std::min(best, DistanceToSegment({line[i - 1], line[i]}, p));
-    }
-  }
-  return best;
-}
-
 double OneWay(const std::vector<Polyline>& from, const std::vector<Polyline>& to) {
   double worst = 0.0;
   for (const Polyline& line : from) {
@@ -110,8 +78,8 @@ double OneWay(const std::vector<Polyline>& from, const std::vector<Polyline>& to
       const double len = Distance(line[i - 1], line[i]);
       const int steps = std::max(1, static_cast<int>(len / 0.02));
       for (int k = 0; k <= steps; ++k) {
-        worst =
-            std::max(worst, DistanceTo(PointTowards(line[i - 1], line[i], len * k / steps), to));
+        worst = std::max(
+            worst, DistanceToStrokes(PointTowards(line[i - 1], line[i], len * k / steps), to));
       }
     }
   }
@@ -134,7 +102,7 @@ class CentreLinesShapes : public testing::TestWithParam<ShapeCase> {};
 TEST_P(CentreLinesShapes, FindTheStrokesAHandWouldDraw) {
   const ShapeCase& c = GetParam();
   const EntityList result = CentreLines(c.rings);
-  const std::vector<Polyline> strokes = Strokes(result);
+  const std::vector<Polyline> strokes = StrokePolylines(result);
   ASSERT_EQ(strokes.size(), c.expected.size());
   EXPECT_LE(Hausdorff(strokes, c.expected), c.tolerance);
   // Chains are numbered 1..n, consecutive, every stroke connected, nothing selected.
@@ -255,7 +223,7 @@ class CentreLinesDots : public testing::TestWithParam<DotCase> {};
 
 TEST_P(CentreLinesDots, AreDrawnAsThePenWould) {
   const DotCase& c = GetParam();
-  const std::vector<Polyline> strokes = Strokes(CentreLines(c.rings));
+  const std::vector<Polyline> strokes = StrokePolylines(CentreLines(c.rings));
   ASSERT_EQ(strokes.size(), c.expected.size());
   EXPECT_LE(Hausdorff(strokes, c.expected), c.tolerance);
 }
@@ -313,7 +281,7 @@ class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
   const JoinCase& c = GetParam();
-  const std::vector<Polyline> found = Strokes(CentreLines(StrokeInk(c.strokes, 0.75)));
+  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, 0.75)));
   EXPECT_EQ(found.size(), c.strokes.size());
   EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
 }
@@ -362,7 +330,7 @@ TEST(CentreLines, ContoursAsChainsGiveTheSameStrokes) {
       withArc.end());
   withArc.push_back(MakeArc(EntityKind::kArcCounterClockwise, {3, 0}, {3, 0}, {0, 0}, 2));
   for (const EntityList& input : {contours, withArc}) {
-    const std::vector<Polyline> strokes = Strokes(CentreLinesOfContours(input));
+    const std::vector<Polyline> strokes = StrokePolylines(CentreLinesOfContours(input));
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_LE(Hausdorff(strokes, {CircleLine(4)}), 0.05);
   }

@@ -1,18 +1,27 @@
-// The ink a round pen leaves along polyline strokes: the union of every segment's capsule, as
-// closed outlines (outer rings and their holes). The tests and the centre-line benchmark thicken
-// known strokes with it and look for the strokes again.
+// Strokes as polylines, for checking centre lines against strokes that are known: the ink a round
+// pen leaves along them, the polylines a result's chains make, and the distance to them. Shared by
+// the centre-line tests and benchmark.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
 #include <vector>
 
 #include <boost/polygon/polygon.hpp>
 
+#include "geometry/arc_fitting.h"
+#include "geometry/primitives.h"
 #include "model/entity.h"
 #include "processing/centre_lines.h"
 
 namespace quillane {
 
+using Polyline = std::vector<Point>;
+
+// The ink a round pen leaves along the strokes: the union of every segment's capsule, as closed
+// outlines (outer rings and their holes).
 inline std::vector<PointRing> StrokeInk(const std::vector<std::vector<Point>>& strokes,
                                         double penRadius) {
   namespace bp = boost::polygon;
@@ -54,6 +63,42 @@ inline std::vector<PointRing> StrokeInk(const std::vector<std::vector<Point>>& s
     }
   }
   return rings;
+}
+
+// One polyline per chain of the list, in chain order; arcs are followed within
+// `chordTolerance`.
+inline std::vector<Polyline> StrokePolylines(const EntityList& list,
+                                             double chordTolerance = 0.001) {
+  std::map<std::int32_t, Polyline> byChain;
+  for (const Entity& e : list) {
+    Polyline& line = byChain[e.chain];
+    if (e.IsArc()) {
+      EntityList chords;
+      ArcToSegments(chords, ToArcRecord(e), chordTolerance);
+      for (const Entity& c : chords) {
+        if (line.empty()) line.push_back(c.start);
+        line.push_back(c.end);
+      }
+    } else {
+      if (line.empty()) line.push_back(e.start);
+      line.push_back(e.end);
+    }
+  }
+  std::vector<Polyline> out;
+  for (auto& [chain, line] : byChain) out.push_back(std::move(line));
+  return out;
+}
+
+// The distance from p to the nearest of the polylines; a polyline of one point is that point.
+inline double DistanceToStrokes(Point p, const std::vector<Polyline>& strokes) {
+  double best = std::numeric_limits<double>::infinity();
+  for (const Polyline& line : strokes) {
+    if (line.size() == 1) best = std::min(best, Distance(p, line.front()));
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      best = std::min(best, DistanceToSegment({line[i - 1], line[i]}, p));
+    }
+  }
+  return best;
 }
 
 }  // namespace quillane
