@@ -1,7 +1,6 @@
 #include "processing/centre_line_selection.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -13,10 +12,6 @@
 namespace quillane {
 namespace {
 
-bool Near(Point a, Point b) {
-  return std::abs(a.x - b.x) < kChainTolerance && std::abs(a.y - b.y) < kChainTolerance;
-}
-
 // Walks from `first` through unused selected entities joined end to start (turning entities
 // round where they meet the wrong way) until the walk is back at its start. Answers the loop in
 // drawing order, or nothing when the walk stops at a loose end.
@@ -26,7 +21,7 @@ EntityList WalkLoop(const EntityList& list, std::size_t first, const PointGrid& 
   std::vector<std::size_t> taken{first};
   used[first] = true;
   const Point origin = list[first].start;
-  bool closed = Near(list[first].end, origin);
+  bool closed = EndsTouch(list[first].end, origin);
   while (!closed) {
     const Point tail = loop.back().end;
     std::size_t next = std::numeric_limits<std::size_t>::max();
@@ -35,7 +30,7 @@ EntityList WalkLoop(const EntityList& list, std::size_t first, const PointGrid& 
       const std::size_t i = id / 2;
       if (used[i] || i >= next) return;  // the lowest index wins, so the walk is repeatable
       const bool atStart = id % 2 == 0;
-      if (!Near(atStart ? list[i].start : list[i].end, tail)) return;
+      if (!EndsTouch(atStart ? list[i].start : list[i].end, tail)) return;
       next = i;
       reverse = !atStart;
     });
@@ -43,7 +38,7 @@ EntityList WalkLoop(const EntityList& list, std::size_t first, const PointGrid& 
     used[next] = true;
     taken.push_back(next);
     loop.push_back(reverse ? ReverseEntity(list[next]) : list[next]);
-    closed = Near(loop.back().end, origin);
+    closed = EndsTouch(loop.back().end, origin);
   }
   if (closed) return loop;
   // A loose end: these entities are not an outline; the walk from another start may still close
@@ -68,7 +63,6 @@ CentreLineReplacement ReplaceSelectedLoopsByCentreLines(EntityList& list,
   ends.Build();
 
   EntityList contours;
-  std::vector<bool> inLoop(list.size(), false);
   for (std::size_t i = 0; i < list.size(); ++i) {
     if (used[i]) continue;
     EntityList loop = WalkLoop(list, i, ends, used);
@@ -81,7 +75,8 @@ CentreLineReplacement ReplaceSelectedLoopsByCentreLines(EntityList& list,
     for (const Entity& e : list) result.leftOpen += e.selected ? 1 : 0;
     return result;
   }
-  // Every entity a walk used and did not give back belongs to a loop.
+  // Every selected entity a walk used and did not give back belongs to a loop.
+  std::vector<bool> inLoop(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) inLoop[i] = list[i].selected && used[i];
 
   EntityList strokes = CentreLinesOfContours(contours, options);

@@ -16,11 +16,8 @@ namespace quillane {
 namespace {
 
 // The code lets support tell this failure apart from the program's other warnings.
-constexpr const char* kReChainFailure = "Chain sorting stopped; the order of the entities is kept. ";
-
-bool Touches(Point a, Point b) {
-  return Distance(a, b) < kChainTolerance;
-}
+constexpr const char* kReChainFailure =
+    "Chain sorting stopped; the order of the entities is kept. ";
 
 // Which ends of a candidate touch the growing stroke's free ends.
 struct Contact {
@@ -56,8 +53,8 @@ class FreeEnds {
     const auto consider = [&](std::uint32_t id) {
       if (used_[id] || (best && id >= best->index)) return;
       const Entity& e = list_[id];
-      Contact c{id, Touches(e.start, tail), Touches(e.end, tail), Touches(e.start, head),
-                Touches(e.end, head)};
+      Contact c{id, EndsTouch(e.start, tail), EndsTouch(e.end, tail), EndsTouch(e.start, head),
+                EndsTouch(e.end, head)};
       if (c.startAtTail || c.endAtTail || c.startAtHead || c.endAtHead) best = c;
     };
     ends_.ForEachNear(tail, consider);
@@ -115,7 +112,7 @@ ReChainResult SortIntoChains(EntityList& list, std::size_t lo, std::size_t hi) {
   // Entities of a stroke touch within the chain tolerance; closing the gaps exactly lets later
   // passes (colinear merge, end snaps, plotting) see one continuous path.
   for (std::size_t k = 0; k + 1 < sorted.size(); ++k) {
-    if (Touches(sorted[k].end, sorted[k + 1].start)) sorted[k].end = sorted[k + 1].start;
+    if (EndsTouch(sorted[k].end, sorted[k + 1].start)) sorted[k].end = sorted[k + 1].start;
   }
   for (std::size_t k = 0; k < count; ++k) {
     sorted[k].selected = false;
@@ -133,6 +130,10 @@ std::vector<std::size_t> ChainPositions(const EntityList& list, std::int32_t cha
 }
 
 }  // namespace
+
+bool EndsTouch(Point a, Point b) {
+  return Distance(a, b) < kChainTolerance;
+}
 
 ReChainResult ReChainGeometry(EntityList& list, std::ptrdiff_t first, std::ptrdiff_t last) {
   first = std::max<std::ptrdiff_t>(first, 1);

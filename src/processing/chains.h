@@ -16,6 +16,9 @@ struct ReChainResult {
   bool Failed() const { return !error.empty(); }
 };
 
+// Whether two end points join into one stroke (closer than kChainTolerance).
+bool EndsTouch(Point a, Point b);
+
 // Sorts entries first to last (1-based, inclusive, clamped to the list) into chains: each chain
 // starts at the first entity not yet used in list order and grows at its tail and head by the
 // lowest-placed entity that touches (closer than kChainTolerance), reversed where needed. Chains
