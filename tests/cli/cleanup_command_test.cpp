@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/file_io.h"
 
 namespace quillane::cli {
@@ -17,18 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunWords(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  const int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // "A": a straight stroke in three pieces plus a reversed copy of the last piece; "B": already
 // clean; "C": one stroke drawn as two chains running against each other.

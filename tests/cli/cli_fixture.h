@@ -8,11 +8,25 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
 
 namespace quillane::cli {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The tool run in-process, its standard output and error kept.
+inline CliRun RunWords(const std::vector<std::string>& words) {
+  std::ostringstream out, err;
+  const int status = RunCli(words, out, err);
+  return {status, out.str(), err.str()};
+}
 
 class CliTest : public testing::Test {
  protected:
@@ -27,11 +41,10 @@ class CliTest : public testing::Test {
 
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   int Run(const std::vector<std::string>& words) {
-    std::ostringstream out, err;
-    const int status = RunCli(words, out, err);
-    output_ = out.str();
-    error_ = err.str();
-    return status;
+    CliRun run = RunWords(words);
+    output_ = std::move(run.out);
+    error_ = std::move(run.err);
+    return run.status;
   }
 
   std::filesystem::path folder_;

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "geometry/primitives.h"
 #include "model/character_file.h"
 
@@ -25,18 +25,6 @@ constexpr const char* kSet =
     "NCHR_4F 13.000; S11,10.5 AW11,10.5 6,10.5; S6,3 L6,5 AC6,5 6,6.5\r\n"
     "NCHR_61 12.000; S8,11 AW2,3 5,7 AW10,7 5,7; S10,12 L10,0\r\n"
     "NCHR_E9 12.000; S2,7 L10,7 AW6,3 6,7; S5,16 L8,19\r\n";
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunWords(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  const int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 class ConvertTest : public testing::Test {
  protected:

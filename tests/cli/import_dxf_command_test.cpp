@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/character_file.h"
 
 namespace quillane::cli {
@@ -23,20 +23,8 @@ constexpr const char* kDrawing =
     "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 10\n0\n 20\n0\n 42\n1\n 10\n4\n 20\n0\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 CharacterSet Load(const std::string& path) {
   return BuildCharacterSet(ReadCharacterFile(path).definitions).set;
-}
-
-CliRun RunWords(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  const int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
 }
 
 class ImportDXFCommandTest : public testing::Test {

@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "cli/cli.h"
+#include "cli_fixture.h"
 #include "model/character_file.h"
 #include "model/file_io.h"
 
@@ -17,18 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
-
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun RunWords(const std::vector<std::string>& words) {
-  std::ostringstream out, err;
-  const int status = RunCli(words, out, err);
-  return {status, out.str(), err.str()};
-}
 
 // "A": the counter-clockwise square (0,0)-(10,10); "B": one line; "C": nothing.
 constexpr const char* kSet =
