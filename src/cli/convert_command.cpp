@@ -35,6 +35,8 @@ int RunConvert(CliContext& context) {
   if (read.skippedGlyphs > 0)
     context.err << "warning: " << in << ": " << read.skippedGlyphs
                 << " glyphs without a character code from 1 to 255 skipped\n";
+  for (const std::string& warning : read.warnings)
+    context.err << "warning: " << in << ": " << warning << "\n";
   const FontFileWrite write = WriteFontFile(out, read.set);
   if (!write.ok) {
     context.err << "quillane-cli: could not write " << out << ": " << write.error << "\n";

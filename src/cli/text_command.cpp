@@ -1,10 +1,12 @@
 // quillane-cli text: text set in a font, written for a plotter, laser or engraver, with the
 // strokes ordered to keep the pen's travel in the air short.
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <ostream>
 
 #include "cli/cli_support.h"
+#include "import/font_format_codes.h"
 #include "model/file_io.h"
 #include "output/pen_order.h"
 #include "output/stroke_files.h"
@@ -14,7 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "text SET.chr TEXT|@FILE OUT.svg|OUT.dxf|OUT.nc [--height MM] [--align left|center|right] "
-    "[--order font|optimize] [--feed N] [--pen-up LINE --pen-down LINE]";
+    "[--order font|optimize] [--feed N] [--pen-up LINE --pen-down LINE] [--encoding utf-8|cp1252]";
 
 std::optional<double> PositiveNumber(const std::string& text) {
   double value = 0.0;
@@ -25,6 +27,53 @@ std::optional<double> PositiveNumber(const std::string& text) {
   return value;
 }
 
+// The text in the set's codes (Windows-1252), read from UTF-8, the encoding of Linux terminals
+// and text files; a byte-order mark is passed over. Characters the code page lacks are left out
+// and listed once each in `missing`.
+struct SetText {
+  std::string codes;
+  std::string missing;                 // UTF-8, the characters in the order first met
+  std::optional<std::size_t> badByte;  // where the text stops being UTF-8
+};
+
+SetText DecodeUtf8Text(std::string_view text) {
+  SetText result;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t at = position;
+    const std::optional<char32_t> character = DecodeUtf8(text, position);
+    if (!character) {
+      result.badByte = at;
+      return result;
+    }
+    if (const std::optional<int> code = CodeForUnicode(*character); code && *code != 0) {
+      result.codes.push_back(static_cast<char>(*code));
+      continue;
+    }
+    const std::string_view shown = text.substr(at, position - at);
+    if (result.missing.find(shown) == std::string::npos) {
+      if (!result.missing.empty()) result.missing += " ";
+      result.missing += shown;
+    }
+  }
+  return result;
+}
+
+// The characters of `codes` the set has nothing for, each once, as UTF-8 for the terminal.
+std::string UndrawnCharacters(const CharacterSet& set, std::string_view codes) {
+  std::string shown;
+  std::array<bool, kCharacterCount> named{};
+  for (char c : codes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r' || named[code] || !set[code].IsEmpty()) continue;
+    named[code] = true;
+    if (!shown.empty()) shown += " ";
+    AppendUtf8(shown, UnicodeForCode(code));
+  }
+  return shown;
+}
+
 std::string FormatLength(double value) {
   char buffer[32];
   const auto result =
@@ -33,12 +82,19 @@ std::string FormatLength(double value) {
 }
 
 int RunText(CliContext& context) {
-  const ParsedArgs args = ParseArgs(
-      context.args, {"--height", "--align", "--order", "--feed", "--pen-up", "--pen-down"});
+  const ParsedArgs args = ParseArgs(context.args, {"--height", "--align", "--order", "--feed",
+                                                   "--pen-up", "--pen-down", "--encoding"});
   for (const auto& [name, value] : args.options)
     if (name != "--height" && name != "--align" && name != "--order" && name != "--feed" &&
-        name != "--pen-up" && name != "--pen-down")
+        name != "--pen-up" && name != "--pen-down" && name != "--encoding")
       return UsageError(context, kUsage, "unknown option " + name);
+  bool utf8 = true;
+  if (const auto value = args.Option("--encoding")) {
+    if (*value == "cp1252" || *value == "windows-1252")
+      utf8 = false;
+    else if (*value != "utf-8" && *value != "utf8")
+      return UsageError(context, kUsage, "the encoding is utf-8 or cp1252");
+  }
   if (args.positional.size() != 3) return UsageError(context, kUsage, "expected SET, TEXT and OUT");
   const std::string& out = args.positional[2];
   const std::optional<StrokeFileFormat> format = StrokeFormatForPath(out);
@@ -88,13 +144,26 @@ int RunText(CliContext& context) {
     }
     words = *read;
   }
+  if (utf8) {
+    const SetText decoded = DecodeUtf8Text(words);
+    if (decoded.badByte) {
+      context.err << "quillane-cli text: the text is not UTF-8 (byte " << *decoded.badByte + 1
+                  << "); give --encoding cp1252 for Windows-1252 text\n";
+      return kExitFailure;
+    }
+    if (!decoded.missing.empty())
+      context.err << "quillane-cli text: the set's code page has no place for " << decoded.missing
+                  << "; left out\n";
+    words = decoded.codes;
+  }
   const std::optional<CharacterSet> set = LoadSet(context, args.positional[0]);
   if (!set) return kExitFailure;
 
   TextLayoutResult laid = LayoutTextStrokes(*set, words, text);
   if (laid.skippedCharacters > 0)
     context.err << "quillane-cli text: " << laid.skippedCharacters
-                << " characters are not in the set and were left out\n";
+                << " characters are not in the set and were left out: "
+                << UndrawnCharacters(*set, words) << "\n";
   const std::vector<Stroke> strokes = OrderStrokes(std::move(laid.strokes), order);
   std::string bytes;
   switch (*format) {
@@ -120,9 +189,10 @@ int RunText(CliContext& context) {
 }
 
 const CliRegistration kText({"text", kUsage,
-                             "set TEXT (or the text of FILE) in the font at a height in mm and "
-                             "write it as SVG, DXF or G-code, strokes ordered for short pen "
-                             "travel; prints the drawing length and the pen-up travel",
+                             "set TEXT (or the text of FILE), read as UTF-8 unless --encoding "
+                             "cp1252, in the font at a height in mm and write it as SVG, DXF or "
+                             "G-code, strokes ordered for short pen travel; prints the drawing "
+                             "length and the pen-up travel",
                              RunText});
 
 }  // namespace

@@ -23,6 +23,7 @@ std::string ImportSummary(const FontRead& read, const std::string& path) {
             Counted(read.skippedGlyphs, "glyph without a character code",
                     "glyphs without a character code") +
             " skipped";
+  for (const std::string& warning : read.warnings) text += "; " + warning;
   return text;
 }
 

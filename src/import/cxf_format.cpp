@@ -1,5 +1,6 @@
 // CXF fonts of engraving and CAD tools: "#" header comments like LFF's, a "[c] n" header per glyph
 // naming the character itself (UTF-8, or one Latin-1 byte in older files) and its record count,
+// or a "[XXXX] c" header naming it by its code point in hex,
 // then one record a line: "L x1,y1,x2,y2" a line, "A cx,cy,r,a1,a2" an arc counter-clockwise from
 // angle a1 to a2 in degrees, "AR" the same clockwise. Capitals are 9 units tall; widths are the
 // right extent plus the letter spacing, as in LFF.
@@ -17,20 +18,34 @@ namespace {
 
 constexpr double kCapHeight = 9.0;
 constexpr int kDecimals = 6;
-// Records of one glyph that meet closer than this (in the file's units) are one stroke: arc ends
-// are computed from angles and never meet the next record exactly.
-constexpr double kJoinGap = 1e-4;
 // Two angles this close (degrees) are one: a sweep of 0 or 360 is a full circle.
 constexpr double kAngleSlack = 1e-9;
+// Lines that are neither headers nor records are each named in a warning, up to this many.
+constexpr std::size_t kMaxNamedLines = 10;
 
-// The character a "[c]" header names: one UTF-8 sequence, else one byte read as Latin-1.
+// The character a glyph header names: "[c]" with the character itself (one UTF-8 sequence, else
+// one byte read as Latin-1), or "[XXXX]" with its code point in four to six hex digits, the form
+// the CAD programs that use CXF write (followed by the character for the reader's eye).
 std::optional<char32_t> HeaderCharacter(std::string_view line) {
   if (line.size() < 3 || line[0] != '[') return std::nullopt;
   std::size_t position = 1;
   std::optional<char32_t> character = DecodeUtf8(line, position);
   if (!character) character = static_cast<unsigned char>(line[position++]);
-  if (position >= line.size() || line[position] != ']') return std::nullopt;
-  return character;
+  if (position < line.size() && line[position] == ']') return character;
+  const std::size_t close = line.find(']', 1);
+  if (close == std::string_view::npos || close < 5 || close > 7) return std::nullopt;
+  char32_t value = 0;
+  for (std::size_t i = 1; i < close; ++i) {
+    const char c = line[i];
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  if (value > 0x10FFFF) return std::nullopt;
+  return value;
 }
 
 std::optional<std::vector<double>> Numbers(std::string_view text, std::size_t count) {
@@ -97,18 +112,31 @@ class Cxf : public FontFormat {
     FontHeader header;
     Character* current = nullptr;
     bool inGlyph = false;  // after a header, also one whose glyph is skipped
+    std::size_t lineNumber = 0;
+    std::size_t unknownLines = 0;
+    const auto unknownLine = [&](std::string_view line) {
+      ++read.skippedRecords;
+      if (++unknownLines > kMaxNamedLines) return;
+      read.warnings.push_back("line " + std::to_string(lineNumber) + " (\"" +
+                              std::string(line.substr(0, 40)) +
+                              "\") is neither a glyph header nor a record");
+    };
     const auto finish = [&] {
       if (!current) return;
-      ChainByContinuity(current->entities, kJoinGap);
-      MergeHalfCircles(current->entities);
       const double scale = kCharacterHeight / kCapHeight;
       ScaleEntities(current->entities, scale);
+      // Arc ends come back from angles written to six decimals, and an arc's end need not lie
+      // exactly on the circle its start gives: records join into strokes within the same
+      // tolerance that chains the set's own entities.
+      ChainByContinuity(current->entities, kChainTolerance);
+      MergeHalfCircles(current->entities);
       read.skippedRecords += DropOutOfRange(current->entities);
       const std::optional<double> right = RightExtent(current->entities);
       current->width = right ? *right + header.letterSpacing * scale : header.wordSpacing * scale;
       current = nullptr;
     };
     for (std::string_view line : SplitLines(bytes)) {
+      ++lineNumber;
       line = TrimSpaces(line);
       if (line.empty()) continue;
       if (line.starts_with('#')) {
@@ -120,7 +148,7 @@ class Cxf : public FontFormat {
         inGlyph = true;
         const std::optional<char32_t> character = HeaderCharacter(line);
         if (!character) {
-          ++read.skippedRecords;
+          unknownLine(line);
           inGlyph = false;
           continue;
         }
@@ -135,13 +163,20 @@ class Cxf : public FontFormat {
         continue;
       }
       const std::optional<Entity> record = ReadRecord(line);
-      if (!record || !inGlyph) {
+      if (!record) {
+        unknownLine(line);
+        continue;
+      }
+      if (!inGlyph) {
         ++read.skippedRecords;
         continue;
       }
       if (current) current->entities.push_back(*record);
     }
     finish();
+    if (unknownLines > kMaxNamedLines)
+      read.warnings.push_back("and " + std::to_string(unknownLines - kMaxNamedLines) +
+                              " more such lines");
     read.fontName = header.name;
     read.skippedRecords += DropOutOfRange(read.set);
     // Most fonts have no space glyph: text in them advances by the word spacing.

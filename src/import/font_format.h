@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/character_set.h"
 
@@ -24,6 +25,10 @@ struct FontRead {
   // more than one character).
   std::size_t skippedGlyphs = 0;
   std::size_t glyphsRead = 0;
+  // What the reader did about a file that is readable but not quite right (a glyph given twice, a
+  // line that is neither a header nor a record), in words for the user; each names its line or
+  // count.
+  std::vector<std::string> warnings;
 };
 
 struct FontWrite {

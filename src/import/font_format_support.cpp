@@ -178,6 +178,10 @@ void ChainByContinuity(EntityList& entities, double gap) {
       e.start = entities[i - 1].end;
     } else if (!entities[i - 1].IsArc()) {
       entities[i - 1].end = e.start;
+    } else {
+      // Two arcs: the later one starts where the first ends, a move far below the join gap that
+      // keeps the stroke whole when it is written again.
+      e.start = entities[i - 1].end;
     }
     e.chain = chain;
   }

@@ -1,8 +1,10 @@
 // SVG fonts: a <font> whose <glyph> elements carry the character (unicode), the advance
 // (horiz-adv-x, else the font's) and the strokes as path data (d) in the font's units, y upwards
 // from the base line. The plotter text extensions of vector drawing programs draw such paths as
-// strokes. Written with a units-per-em of 1000 and capitals 700 tall; read with the cap-height
-// of the font-face, or 0.7 em when it has none.
+// strokes. Written with a units-per-em of 1000 and capitals 700 tall; read so that the capital A
+// as drawn fills the box.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -160,6 +162,77 @@ std::string FontId(std::string_view name) {
   return id;
 }
 
+// The first font of a file with its face and glyphs; later fonts would overwrite its characters.
+struct FontElements {
+  const Element* font = nullptr;
+  const Element* face = nullptr;
+  std::vector<const Element*> glyphs;
+};
+
+FontElements FirstFont(const std::vector<Element>& elements) {
+  FontElements found;
+  for (const Element& element : elements) {
+    if (element.name == "font") {
+      if (found.font) break;
+      found.font = &element;
+    } else if (found.font && element.name == "font-face" && !found.face) {
+      found.face = &element;
+    } else if (found.font && element.name == "glyph") {
+      found.glyphs.push_back(&element);
+    }
+  }
+  return found;
+}
+
+// The height of a glyph's strokes as drawn, in the font's units; nothing for an empty glyph.
+std::optional<double> DrawnHeight(const Element& glyph) {
+  const auto d = glyph.attributes.find("d");
+  if (d == glyph.attributes.end()) return std::nullopt;
+  const PathRead path = ReadGlyphPath(d->second, 1.0);
+  std::optional<double> low, high;
+  for (const Entity& e : path.entities) {
+    const Box box = e.IsArc() ? ArcExtents(e)
+                              : Box{{std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y)},
+                                    {std::max(e.start.x, e.end.x), std::max(e.start.y, e.end.y)}};
+    low = low ? std::min(*low, box.min.y) : box.min.y;
+    high = high ? std::max(*high, box.max.y) : box.max.y;
+  }
+  if (!low || !(*high - *low > 0.0) || !std::isfinite(*high - *low)) return std::nullopt;
+  return *high - *low;
+}
+
+// Font units to drawing units. The capitals are measured as drawn, as the TrueType conversion
+// does, because the declared cap-height is often not what the glyphs show (fonts of a common
+// vector editor say 500 for capitals 662 tall): the A, else the H, else the tallest capital fills
+// the box. Only a font without capitals falls back on its cap-height, then on its em.
+double FontScale(const FontElements& font) {
+  std::map<char32_t, double> capitals;
+  for (const Element* glyph : font.glyphs) {
+    const auto unicode = glyph->attributes.find("unicode");
+    if (unicode == glyph->attributes.end() || unicode->second.size() != 1) continue;
+    const char c = unicode->second[0];
+    if (c < 'A' || c > 'Z' || capitals.contains(static_cast<char32_t>(c))) continue;
+    if (const std::optional<double> height = DrawnHeight(*glyph))
+      capitals[static_cast<char32_t>(c)] = *height;
+  }
+  std::optional<double> capital;
+  if (capitals.contains(U'A')) {
+    capital = capitals[U'A'];
+  } else if (capitals.contains(U'H')) {
+    capital = capitals[U'H'];
+  } else {
+    for (const auto& [c, height] : capitals) capital = std::max(capital.value_or(0.0), height);
+  }
+  if (capital) return kCharacterHeight / *capital;
+  if (font.face) {
+    const std::optional<double> cap = NumberAttribute(*font.face, "cap-height");
+    if (cap && *cap > 0.0) return kCharacterHeight / *cap;
+    const std::optional<double> em = NumberAttribute(*font.face, "units-per-em");
+    if (em && *em > 0.0) return kCharacterHeight / (*em * kCapShareOfEm);
+  }
+  return kCharacterHeight / (kUnitsPerEm * kCapShareOfEm);
+}
+
 class SvgFont : public FontFormat {
  public:
   std::string_view Name() const override { return "SVG Font"; }
@@ -184,37 +257,42 @@ class SvgFont : public FontFormat {
       read.error = "The SVG file is not well-formed.";
       return read;
     }
-    read.ok = true;
-    double fontAdvance = 0.0;
-    double scale = kCharacterHeight / (kUnitsPerEm * kCapShareOfEm);
-    bool inFont = false;
-    for (const Element& element : elements) {
-      if (element.name == "font") {
-        // Only the first font of a file is read; later ones would overwrite its characters.
-        if (inFont) break;
-        inFont = true;
-        fontAdvance = NumberAttribute(element, "horiz-adv-x").value_or(0.0);
-        if (const auto id = element.attributes.find("id"); id != element.attributes.end())
-          read.fontName = id->second;
-      } else if (inFont && element.name == "font-face") {
-        const std::optional<double> cap = NumberAttribute(element, "cap-height");
-        const std::optional<double> em = NumberAttribute(element, "units-per-em");
-        if (cap && *cap > 0.0) {
-          scale = kCharacterHeight / *cap;
-        } else if (em && *em > 0.0) {
-          scale = kCharacterHeight / (*em * kCapShareOfEm);
-        }
-        if (const auto family = element.attributes.find("font-family");
-            family != element.attributes.end())
-          read.fontName = family->second;
-      } else if (inFont && element.name == "glyph") {
-        ReadGlyph(element, fontAdvance, scale, read);
-      }
-    }
-    if (!inFont) {
-      read.ok = false;
+    const FontElements font = FirstFont(elements);
+    if (!font.font) {
       read.error = "The SVG file holds no font.";
+      return read;
     }
+    read.ok = true;
+    if (const auto id = font.font->attributes.find("id"); id != font.font->attributes.end())
+      read.fontName = id->second;
+    if (font.face) {
+      if (const auto family = font.face->attributes.find("font-family");
+          family != font.face->attributes.end())
+        read.fontName = family->second;
+    }
+    const double fontAdvance = NumberAttribute(*font.font, "horiz-adv-x").value_or(0.0);
+    const double scale = FontScale(font);
+    std::size_t repeated = 0;
+    std::array<bool, kCharacterCount> seen{};
+    for (const Element* glyph : font.glyphs) {
+      const std::optional<int> code = GlyphCode(*glyph);
+      if (!code) {
+        ++read.skippedGlyphs;
+        continue;
+      }
+      // SVG gives a character the first glyph that matches it; later ones never show.
+      if (seen[static_cast<std::size_t>(*code)]) {
+        ++repeated;
+        continue;
+      }
+      seen[static_cast<std::size_t>(*code)] = true;
+      ReadGlyph(*glyph, *code, fontAdvance, scale, read);
+    }
+    if (repeated > 0)
+      read.warnings.push_back(
+          std::to_string(repeated) +
+          (repeated == 1 ? " glyph repeats a character" : " glyphs repeat a character") +
+          " given earlier in the font; the first glyph of each is kept");
     read.skippedRecords += DropOutOfRange(read.set);
     return read;
   }
@@ -258,19 +336,21 @@ class SvgFont : public FontFormat {
   }
 
  private:
-  static void ReadGlyph(const Element& element, double fontAdvance, double scale, FontRead& read) {
+  // The set's code of a glyph's character, if it has one: ligatures (more than one character)
+  // and characters outside the code page have none.
+  static std::optional<int> GlyphCode(const Element& element) {
     const auto unicode = element.attributes.find("unicode");
-    std::optional<int> code;
-    if (unicode != element.attributes.end()) {
-      std::size_t position = 0;
-      const std::optional<char32_t> character = DecodeUtf8(unicode->second, position);
-      // Ligatures (more than one character) have no single code.
-      if (character && position == unicode->second.size()) code = CodeForUnicode(*character);
-    }
-    if (!code || *code == 0) {
-      ++read.skippedGlyphs;
-      return;
-    }
+    if (unicode == element.attributes.end()) return std::nullopt;
+    std::size_t position = 0;
+    const std::optional<char32_t> character = DecodeUtf8(unicode->second, position);
+    if (!character || position != unicode->second.size()) return std::nullopt;
+    const std::optional<int> code = CodeForUnicode(*character);
+    if (!code || *code == 0) return std::nullopt;
+    return code;
+  }
+
+  static void ReadGlyph(const Element& element, int code, double fontAdvance, double scale,
+                        FontRead& read) {
     Character character;
     character.width = NumberAttribute(element, "horiz-adv-x").value_or(fontAdvance) * scale;
     if (const auto d = element.attributes.find("d"); d != element.attributes.end()) {
@@ -279,7 +359,7 @@ class SvgFont : public FontFormat {
       character.entities = std::move(path.entities);
       MergeHalfCircles(character.entities);
     }
-    read.set[static_cast<std::size_t>(*code)] = std::move(character);
+    read.set[static_cast<std::size_t>(code)] = std::move(character);
     ++read.glyphsRead;
   }
 

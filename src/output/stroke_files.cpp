@@ -15,6 +15,8 @@ namespace quillane {
 namespace {
 
 constexpr double kEqualPoints = 1e-9;
+// The largest sweep of one written SVG arc: a third of a turn.
+constexpr double kSvgArcPiece = kFullTurn / 3.0;
 
 std::string Number(double value) {
   if (std::fabs(value) < 5e-5) value = 0.0;  // never "-0"
@@ -31,11 +33,6 @@ std::string Number(double value) {
 
 bool IsFullCircle(const Entity& e) {
   return e.IsArc() && Distance(e.start, e.end) <= kEqualPoints;
-}
-
-// The point opposite the start on a full circle: SVG cannot draw a whole circle in one arc.
-Point OppositePoint(const Entity& e) {
-  return {2 * e.center.x - e.start.x, 2 * e.center.y - e.start.y};
 }
 
 Box StrokeExtents(const std::vector<Stroke>& strokes) {
@@ -56,13 +53,24 @@ Box StrokeExtents(const std::vector<Stroke>& strokes) {
   return box;
 }
 
-void SvgArc(std::string& d, const Entity& e, Point to, double sweep) {
+// An SVG arc names only its ends and radius; the renderer finds the centre again, and near a half
+// turn that search magnifies the rounding of the written numbers (a half circle of radius 2.4
+// written to four decimals moved its centre by 0.015). So arcs go out in pieces of at most
+// kSvgArcPiece, whose centres the written numbers pin down; a whole circle needs them anyway.
+void SvgArc(std::string& d, const Entity& e) {
   const double radius = Distance(e.center, e.start);
-  // y points down in SVG, so a counter-clockwise arc of the drawing turns clockwise there, which
-  // is SVG's positive sweep.
-  const bool positive = e.kind != EntityKind::kArcClockwise;
-  d += " A" + Number(radius) + " " + Number(radius) + " 0 " + (sweep > kHalfTurn ? "1" : "0") +
-       " " + (positive ? "1" : "0") + " " + Number(to.x) + " " + Number(-to.y);
+  const double sweep = IsFullCircle(e) ? kFullTurn : ArcSweep(e);
+  const bool clockwise = e.kind == EntityKind::kArcClockwise;
+  const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / kSvgArcPiece - 1e-9)));
+  const double from = PointAngle(e.center, e.start);
+  for (int k = 1; k <= pieces; ++k) {
+    const double angle = from + (clockwise ? -sweep : sweep) * k / pieces;
+    const Point to = k == pieces ? e.end : PolarPoint(e.center, radius, angle);
+    // SVG's sweep flag 1 is the direction of increasing angle in its own y-down frame, which is
+    // clockwise as the drawing's y-up frame sees it: only a clockwise arc of the set sweeps so.
+    d += " A" + Number(radius) + " " + Number(radius) + " 0 0 " + (clockwise ? "1" : "0") + " " +
+         Number(to.x) + " " + Number(-to.y);
+  }
 }
 
 }  // namespace
@@ -103,11 +111,8 @@ std::string WriteStrokesSvg(const std::vector<Stroke>& strokes, const SvgOptions
     for (const Entity& e : stroke.pieces) {
       if (!e.IsArc()) {
         d += " L" + Number(e.end.x) + " " + Number(-e.end.y);
-      } else if (IsFullCircle(e)) {
-        SvgArc(d, e, OppositePoint(e), kHalfTurn);
-        SvgArc(d, e, e.end, kHalfTurn);
       } else {
-        SvgArc(d, e, e.end, ArcSweep(e));
+        SvgArc(d, e);
       }
     }
     svg += "<path d=\"" + d + "\"/>\n";

@@ -1,5 +1,6 @@
 // Text for machines: the layout into strokes, the pen-travel order, and the three files read back
-// by independent readers (python's XML parser for SVG, ezdxf for DXF) and by a small G-code
+// by independent readers (python's XML parser and an SVG path evaluator written from the SVG
+// definition, ezdxf for DXF) and by a small G-code
 // interpreter that checks the pen is never down while travelling nor up while drawing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 #include "model/file_io.h"
 #include "output/pen_order.h"
 #include "output/stroke_files.h"
+#include "support/svg_reference.h"
 
 namespace quillane {
 namespace {
@@ -174,62 +176,78 @@ TEST_F(TextOutputTest, OrderingCopesWithDegenerateLayouts) {
   }
 }
 
-TEST_F(TextOutputTest, SvgReadsBackAsTheSameStrokes) {
-  const std::vector<Stroke> strokes = LayoutTextStrokes(SmallFont(), "ACO", {}).strokes;
-  const std::string path = Write("text.svg", WriteStrokesSvg(strokes, {}));
+// The paths of a written SVG, read by python's XML parser and evaluated by the SVG definition,
+// turned back to the drawing's y-up frame.
+struct SvgRead {
+  std::string width, height;
+  std::vector<svgref::Polyline> paths;
+};
+
+SvgRead ReadSvgBack(const std::string& path) {
   std::istringstream lines(
       RunProgram("/usr/bin/python3 " QUILLANE_SOURCE_DIR "/tests/output/svg_paths.py " + path));
+  SvgRead read;
   std::string word;
-  lines >> word;
-  ASSERT_EQ(word, "size");
-  std::string width, height, viewBox;
-  lines >> width >> height;
-  EXPECT_THAT(width, testing::EndsWith("mm"));
-  std::getline(lines, viewBox);
-
-  std::size_t index = 0;
-  std::size_t pieceIndex = 0;
-  Point at;
-  int paths = 0;
   while (lines >> word) {
-    if (word == "path") {
-      ++paths;
-      continue;
+    std::string rest;
+    std::getline(lines, rest);
+    if (word == "size") {
+      std::istringstream(rest) >> read.width >> read.height;
+    } else if (word == "d") {
+      for (svgref::Polyline& line : svgref::PathPolylines(rest)) {
+        for (Point& p : line) p.y = -p.y;
+        read.paths.push_back(std::move(line));
+      }
     }
-    if (word == "M") {
-      double x, y;
-      lines >> x >> y;
-      index = static_cast<std::size_t>(paths - 1);
-      pieceIndex = 0;
-      ASSERT_LT(index, strokes.size());
-      at = {x, -y};
-      EXPECT_NEAR(Distance(at, strokes[index].Start()), 0, kWritten);
-      continue;
-    }
-    ASSERT_LT(pieceIndex, strokes[index].pieces.size());
-    const Entity& piece = strokes[index].pieces[pieceIndex];
-    if (word == "L") {
-      double x, y;
-      lines >> x >> y;
-      EXPECT_FALSE(piece.IsArc());
-      EXPECT_NEAR(Distance({x, -y}, piece.end), 0, kWritten);
-      ++pieceIndex;
-      continue;
-    }
-    ASSERT_EQ(word, "A");
-    double rx, ry, rotation, large, sweep, x, y;
-    lines >> rx >> ry >> rotation >> large >> sweep >> x >> y;
-    ASSERT_TRUE(piece.IsArc());
-    EXPECT_NEAR(rx, Distance(piece.center, piece.start), kWritten);
-    EXPECT_EQ(rx, ry);
-    // With y turned down, SVG's positive sweep is the drawing's counter-clockwise.
-    EXPECT_EQ(sweep == 1.0, piece.kind == EntityKind::kArcCounterClockwise);
-    const Point end{x, -y};
-    if (piece.start == piece.end && Distance(end, piece.end) > kWritten) continue;  // half way
-    EXPECT_NEAR(Distance(end, piece.end), 0, kWritten);
-    ++pieceIndex;
   }
-  EXPECT_EQ(paths, static_cast<int>(strokes.size()));
+  return read;
+}
+
+std::vector<svgref::Polyline> SampledStrokes(const std::vector<Stroke>& strokes,
+                                             double step = 0.02) {
+  std::vector<svgref::Polyline> lines;
+  for (const Stroke& s : strokes)
+    for (const Entity& e : s.pieces) lines.push_back(svgref::SampleEntity(e, step));
+  return lines;
+}
+
+TEST_F(TextOutputTest, SvgArcsBulgeTheWaySetArcsTurn) {
+  // An arch over the base line: clockwise from the left end, it passes over its centre.
+  CharacterSet set;
+  set['A'] = {12, {Arc(EntityKind::kArcClockwise, {2, 15}, {12, 15}, {7, 15}, 1)}};
+  set['U'] = {12, {Arc(EntityKind::kArcCounterClockwise, {2, 15}, {12, 15}, {7, 15}, 1)}};
+  TextOptions options;
+  options.height = 21;  // one unit a millimetre
+  for (const auto& [text, top] : {std::pair{"A", 20.0}, std::pair{"U", 10.0}}) {
+    SCOPED_TRACE(text);
+    const std::vector<Stroke> strokes = LayoutTextStrokes(set, text, options).strokes;
+    const SvgRead read = ReadSvgBack(Write("arch.svg", WriteStrokesSvg(strokes, {})));
+    ASSERT_EQ(read.paths.size(), 1u);
+    const svgref::Polyline& arc = read.paths[0];
+    // The middle of the path's points; a mirrored arc would put it 10 away.
+    EXPECT_NEAR(Distance(arc[arc.size() / 2], {7, top}), 0, 0.05);
+  }
+}
+
+TEST_F(TextOutputTest, SvgReadsBackAsTheSameStrokes) {
+  // Lines, arcs of a quarter, a half and three quarters both ways, and full circles both ways.
+  CharacterSet set = SmallFont();
+  set['Q'] = {14,
+              {Arc(EntityKind::kArcCounterClockwise, {12, 5}, {7, 10}, {7, 5}, 1),
+               Arc(EntityKind::kArcClockwise, {7, 10}, {7, 0}, {7, 5}, 1),
+               Arc(EntityKind::kArcCounterClockwise, {7, 0}, {2, 5}, {7, 5}, 1),
+               Arc(EntityKind::kArcClockwise, {2, 15}, {7, 20}, {7, 15}, 2),
+               Arc(EntityKind::kArcCounterClockwise, {10, 12}, {10, 12}, {10, 14}, 3),
+               Arc(EntityKind::kArcClockwise, {4, 12}, {4, 12}, {4, 14}, 4)}};
+  const std::vector<Stroke> strokes = LayoutTextStrokes(set, "ACO\nQ", {}).strokes;
+  const SvgRead read = ReadSvgBack(Write("text.svg", WriteStrokesSvg(strokes, {})));
+  EXPECT_THAT(read.width, testing::EndsWith("mm"));
+  EXPECT_THAT(read.height, testing::EndsWith("mm"));
+  EXPECT_EQ(read.paths.size(), strokes.size());
+  const std::vector<svgref::Polyline> expected = SampledStrokes(strokes);
+  // Four written decimals and the sampling stay far below the chord a mirrored arc would cross.
+  EXPECT_LT(svgref::DirectedDistance(read.paths, expected), 0.001);
+  EXPECT_LT(svgref::DirectedDistance(expected, read.paths), 0.001);
 }
 
 TEST_F(TextOutputTest, DxfReadsBackInAnIndependentReader) {
@@ -299,7 +317,30 @@ TEST_F(TextOutputTest, DxfReadsBackInTheProgramsOwnImporter) {
 struct Replay {
   std::vector<Stroke> strokes;
   std::vector<std::string> faults;
+  // The tool's path with the pen down, by the G-code definitions alone: G2 turns clockwise and G3
+  // counter-clockwise about the start plus (I, J), a whole turn when the move ends where it began.
+  std::vector<svgref::Polyline> path;
 };
+
+void TraceMove(svgref::Polyline& path, const std::string& code, Point from, Point to, double i,
+               double j) {
+  if (code == "G1") {
+    path.push_back(to);
+    return;
+  }
+  const Point c{from.x + i, from.y + j};
+  const double r = std::hypot(i, j);
+  const double a0 = std::atan2(from.y - c.y, from.x - c.x);
+  const double a1 = std::atan2(to.y - c.y, to.x - c.x);
+  const double turn = code == "G3" ? 1.0 : -1.0;
+  double sweep = std::fmod(turn * (a1 - a0) + 4 * M_PI, 2 * M_PI);
+  if (sweep < 1e-9) sweep = 2 * M_PI;
+  const int steps = std::max(1, static_cast<int>(std::ceil(sweep * r / 0.05)));
+  for (int k = 1; k <= steps; ++k) {
+    const double a = a0 + turn * sweep * k / steps;
+    path.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  }
+}
 
 double Word(const std::string& line, char letter, double fallback) {
   const std::size_t at = line.find(std::string(" ") + letter);
@@ -335,8 +376,12 @@ Replay ReplayGcode(const std::string& program, const GcodeOptions& options) {
               ? MakeLine(at, to)
               : MakeArc(code == "G2" ? EntityKind::kArcClockwise : EntityKind::kArcCounterClockwise,
                         at, to, {at.x + Word(line, 'I', 0), at.y + Word(line, 'J', 0)});
-      if (!continuing) replay.strokes.push_back({});
+      if (!continuing) {
+        replay.strokes.push_back({});
+        replay.path.push_back({at});
+      }
       replay.strokes.back().pieces.push_back(e);
+      TraceMove(replay.path.back(), code, at, to, Word(line, 'I', 0), Word(line, 'J', 0));
       continuing = true;
       at = to;
     }
@@ -353,6 +398,8 @@ TEST_F(TextOutputTest, GcodeReplaysIntoTheSameStrokesWithThePenNeverWrong) {
     const std::vector<Stroke> strokes = OrderStrokes(Paragraph(set), order);
     const Replay replay = ReplayGcode(WriteStrokesGcode(strokes, options), options);
     EXPECT_THAT(replay.faults, testing::IsEmpty());
+    // Chords of 0.05 on both sides stay well inside this; a wrong turn misses by a radius.
+    EXPECT_LT(svgref::Hausdorff(replay.path, SampledStrokes(strokes, 0.05)), 0.002);
     // Strokes that meet end to start are drawn without lifting, so compare piece by piece.
     std::vector<Entity> drawn, expected;
     for (const Stroke& s : replay.strokes)
