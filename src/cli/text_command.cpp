@@ -6,26 +6,19 @@
 #include <ostream>
 
 #include "cli/cli_support.h"
+#include "cli/text_job_options.h"
 #include "import/font_format_codes.h"
 #include "model/file_io.h"
-#include "output/pen_order.h"
-#include "output/stroke_files.h"
 
 namespace quillane::cli {
 namespace {
 
 constexpr const char* kUsage =
-    "text SET.chr TEXT|@FILE OUT.svg|OUT.dxf|OUT.nc [--height MM] [--align left|center|right] "
-    "[--order font|optimize] [--feed N] [--pen-up LINE --pen-down LINE] [--encoding utf-8|cp1252]";
-
-std::optional<double> PositiveNumber(const std::string& text) {
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !(value > 0.0) ||
-      !std::isfinite(value))
-    return std::nullopt;
-  return value;
-}
+    "text SET.chr TEXT|@FILE OUT.svg|OUT.dxf|OUT.nc|OUT.plt [--height MM] "
+    "[--align left|center|right] [--origin baseline|top-left|bottom-left] [--letter-spacing MM] "
+    "[--line-spacing F] [--order font|optimize] [--arcs native|lines] [--chord-tolerance MM] "
+    "[--feed N] [--plunge-feed N] [--dwell MS] [--inches] [--pen-up LINE --pen-down LINE] "
+    "[--return-home yes|no] [--stroke-width MM] [--encoding utf-8|cp1252]";
 
 // The text in the set's codes (Windows-1252), read from UTF-8, the encoding of Linux terminals
 // and text files; a byte-order mark is passed over. Characters the code page lacks are left out
@@ -82,12 +75,9 @@ std::string FormatLength(double value) {
 }
 
 int RunText(CliContext& context) {
-  const ParsedArgs args = ParseArgs(context.args, {"--height", "--align", "--order", "--feed",
-                                                   "--pen-up", "--pen-down", "--encoding"});
+  const ParsedArgs args = ParseArgs(context.args, kTextValuedOptions);
   for (const auto& [name, value] : args.options)
-    if (name != "--height" && name != "--align" && name != "--order" && name != "--feed" &&
-        name != "--pen-up" && name != "--pen-down" && name != "--encoding")
-      return UsageError(context, kUsage, "unknown option " + name);
+    if (!IsTextOption(name)) return UsageError(context, kUsage, "unknown option " + name);
   bool utf8 = true;
   if (const auto value = args.Option("--encoding")) {
     if (*value == "cp1252" || *value == "windows-1252")
@@ -98,41 +88,9 @@ int RunText(CliContext& context) {
   if (args.positional.size() != 3) return UsageError(context, kUsage, "expected SET, TEXT and OUT");
   const std::string& out = args.positional[2];
   const std::optional<StrokeFileFormat> format = StrokeFormatForPath(out);
-  if (!format) return UsageError(context, kUsage, "OUT must end in .svg, .dxf or .nc");
-
-  TextOptions text;
-  if (const auto value = args.Option("--height")) {
-    const auto height = PositiveNumber(*value);
-    if (!height) return UsageError(context, kUsage, "the height is a number above 0");
-    text.height = *height;
-  }
-  if (const auto value = args.Option("--align")) {
-    if (*value == "left")
-      text.align = TextAlign::kLeft;
-    else if (*value == "center" || *value == "centre")
-      text.align = TextAlign::kCenter;
-    else if (*value == "right")
-      text.align = TextAlign::kRight;
-    else
-      return UsageError(context, kUsage, "align is left, center or right");
-  }
-  PenOrderOptions order;
-  if (const auto value = args.Option("--order")) {
-    if (*value == "font")
-      order.order = StrokeOrder::kFont;
-    else if (*value == "optimize" || *value == "optimise")
-      order.order = StrokeOrder::kOptimized;
-    else
-      return UsageError(context, kUsage, "order is font or optimize");
-  }
-  GcodeOptions gcode;
-  if (const auto value = args.Option("--feed")) {
-    const auto feed = PositiveNumber(*value);
-    if (!feed) return UsageError(context, kUsage, "the feed is a number above 0");
-    gcode.feed = *feed;
-  }
-  if (const auto value = args.Option("--pen-up")) gcode.penUp = *value;
-  if (const auto value = args.Option("--pen-down")) gcode.penDown = *value;
+  if (!format) return UsageError(context, kUsage, "OUT must end in .svg, .dxf, .nc or .plt");
+  const TextJobParse parse = ParseTextJob(args, *format);
+  if (parse.error) return UsageError(context, kUsage, *parse.error);
 
   std::string words = args.positional[1];
   if (!words.empty() && words.front() == '@') {
@@ -159,40 +117,27 @@ int RunText(CliContext& context) {
   const std::optional<CharacterSet> set = LoadSet(context, args.positional[0]);
   if (!set) return kExitFailure;
 
-  TextLayoutResult laid = LayoutTextStrokes(*set, words, text);
-  if (laid.skippedCharacters > 0)
-    context.err << "quillane-cli text: " << laid.skippedCharacters
+  const TextJobResult result = RunTextJob(*set, words, parse.job);
+  if (result.skippedCharacters > 0)
+    context.err << "quillane-cli text: " << result.skippedCharacters
                 << " characters are not in the set and were left out: "
                 << UndrawnCharacters(*set, words) << "\n";
-  const std::vector<Stroke> strokes = OrderStrokes(std::move(laid.strokes), order);
-  std::string bytes;
-  switch (*format) {
-    case StrokeFileFormat::kSvg:
-      bytes = WriteStrokesSvg(strokes, {});
-      break;
-    case StrokeFileFormat::kDxf:
-      bytes = WriteStrokesDxf(strokes);
-      break;
-    case StrokeFileFormat::kGcode:
-      bytes = WriteStrokesGcode(strokes, gcode);
-      break;
-  }
   std::string error;
-  if (!WriteFileAtomically(out, bytes, &error)) {
+  if (!WriteFileAtomically(out, result.bytes, &error)) {
     context.err << "quillane-cli text: cannot write " << out << ": " << error << "\n";
     return kExitFailure;
   }
-  context.out << strokes.size() << " strokes, drawing length "
-              << FormatLength(DrawingLength(strokes)) << ", pen-up travel "
-              << FormatLength(PenUpTravel(strokes, order.home)) << "\n";
+  context.out << result.strokes.size() << " strokes, drawing length "
+              << FormatLength(result.drawingLength) << ", pen-up travel "
+              << FormatLength(result.penUpTravel) << "\n";
   return kExitOk;
 }
 
 const CliRegistration kText({"text", kUsage,
                              "set TEXT (or the text of FILE), read as UTF-8 unless --encoding "
-                             "cp1252, in the font at a height in mm and write it as SVG, DXF or "
-                             "G-code, strokes ordered for short pen travel; prints the drawing "
-                             "length and the pen-up travel",
+                             "cp1252, in the font at a height in mm and write it as SVG, DXF, "
+                             "G-code or HPGL, strokes ordered for short pen travel; prints the "
+                             "drawing length and the pen-up travel",
                              RunText});
 
 }  // namespace

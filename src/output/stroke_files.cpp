@@ -10,6 +10,7 @@
 #include "geometry/arcs.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
+#include "output/written_numbers.h"
 
 namespace quillane {
 namespace {
@@ -19,16 +20,7 @@ constexpr double kEqualPoints = 1e-9;
 constexpr double kSvgArcPiece = kFullTurn / 3.0;
 
 std::string Number(double value) {
-  if (std::fabs(value) < 5e-5) value = 0.0;  // never "-0"
-  char buffer[64];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4);
-  std::string text(buffer, result.ptr);
-  if (text.find('.') != std::string::npos) {
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-  }
-  return text == "-0" ? "0" : text;
+  return WrittenNumber(value);
 }
 
 bool IsFullCircle(const Entity& e) {
@@ -86,6 +78,8 @@ std::optional<StrokeFileFormat> StrokeFormatForPath(const std::string& path) {
   if (extension == "nc" || extension == "gcode" || extension == "ngc" || extension == "tap" ||
       extension == "gc")
     return StrokeFileFormat::kGcode;
+  if (extension == "plt" || extension == "hpgl" || extension == "hpg")
+    return StrokeFileFormat::kHpgl;
   return std::nullopt;
 }
 
@@ -121,71 +115,18 @@ std::string WriteStrokesSvg(const std::vector<Stroke>& strokes, const SvgOptions
   return svg;
 }
 
-std::string WriteStrokesDxf(const std::vector<Stroke>& strokes, const std::string& layer) {
-  std::string dxf;
-  auto pair = [&dxf](int code, const std::string& value) {
-    dxf += std::to_string(code) + "\n" + value + "\n";
-  };
-  pair(0, "SECTION");
-  pair(2, "HEADER");
-  pair(9, "$ACADVER");
-  pair(1, "AC1009");
-  pair(0, "ENDSEC");
-  pair(0, "SECTION");
-  pair(2, "TABLES");
-  pair(0, "TABLE");
-  pair(2, "LAYER");
-  pair(70, "1");
-  pair(0, "LAYER");
-  pair(2, layer);
-  pair(70, "0");
-  pair(62, "7");
-  pair(6, "CONTINUOUS");
-  pair(0, "ENDTAB");
-  pair(0, "ENDSEC");
-  pair(0, "SECTION");
-  pair(2, "ENTITIES");
-  for (const Stroke& stroke : strokes) {
-    for (const Entity& e : stroke.pieces) {
-      if (!e.IsArc()) {
-        pair(0, "LINE");
-        pair(8, layer);
-        pair(10, Number(e.start.x));
-        pair(20, Number(e.start.y));
-        pair(30, "0");
-        pair(11, Number(e.end.x));
-        pair(21, Number(e.end.y));
-        pair(31, "0");
-        continue;
-      }
-      const double radius = Distance(e.center, e.start);
-      if (IsFullCircle(e)) {
-        pair(0, "CIRCLE");
-        pair(8, layer);
-        pair(10, Number(e.center.x));
-        pair(20, Number(e.center.y));
-        pair(30, "0");
-        pair(40, Number(radius));
-        continue;
-      }
-      // DXF arcs always run counter-clockwise: a clockwise arc is the same curve from its end.
-      const bool clockwise = e.kind == EntityKind::kArcClockwise;
-      const Point from = clockwise ? e.end : e.start;
-      const Point to = clockwise ? e.start : e.end;
-      pair(0, "ARC");
-      pair(8, layer);
-      pair(10, Number(e.center.x));
-      pair(20, Number(e.center.y));
-      pair(30, "0");
-      pair(40, Number(radius));
-      pair(50, Number(PointAngle(e.center, from) / kDegree));
-      pair(51, Number(PointAngle(e.center, to) / kDegree));
-    }
-  }
-  pair(0, "ENDSEC");
-  pair(0, "EOF");
-  return dxf;
+namespace {
+
+// The pen-down line with the plunge feed in its F word (replacing one it has).
+std::string PenDownLine(const GcodeOptions& options) {
+  if (!(options.plungeFeed > 0.0)) return options.penDown;
+  std::string line = options.penDown;
+  const std::size_t f = line.find(" F");
+  if (f != std::string::npos) line.erase(f, line.find(' ', f + 1) - f);
+  return line + " F" + Number(options.plungeFeed);
 }
+
+}  // namespace
 
 std::string WriteStrokesGcode(const std::vector<Stroke>& strokes, const GcodeOptions& options) {
   std::string g;
@@ -193,6 +134,9 @@ std::string WriteStrokesGcode(const std::vector<Stroke>& strokes, const GcodeOpt
   g += options.inches ? "G20\n" : "G21\n";
   g += "G90\n";
   g += options.penUp + "\n";
+  std::string penDownLines = PenDownLine(options) + "\n";
+  // G4 P counts seconds in GRBL and LinuxCNC, the controllers of most pen and engraving machines.
+  if (options.dwellMs > 0.0) penDownLines += "G4 P" + Number(options.dwellMs / 1000.0) + "\n";
   bool penDown = false;
   Point at{0, 0};
   bool known = false;
@@ -202,11 +146,13 @@ std::string WriteStrokesGcode(const std::vector<Stroke>& strokes, const GcodeOpt
     if (!penDown || !known || Distance(at, start) > kEqualPoints) {
       if (penDown) g += options.penUp + "\n";
       g += "G0 X" + Number(start.x) + " Y" + Number(start.y) + "\n";
-      g += options.penDown + "\n";
+      g += penDownLines;
       penDown = true;
     }
     for (const Entity& e : stroke.pieces) {
       if (!e.IsArc()) {
+        // A dot's zero-length line is the dab itself: the pen went down and comes up in place.
+        if (e.start == e.end) continue;
         g += "G1 X" + Number(e.end.x) + " Y" + Number(e.end.y) + feed + "\n";
       } else {
         g += (e.kind == EntityKind::kArcClockwise ? "G2 X" : "G3 X") + Number(e.end.x) + " Y" +
@@ -218,7 +164,7 @@ std::string WriteStrokesGcode(const std::vector<Stroke>& strokes, const GcodeOpt
     known = true;
   }
   if (penDown) g += options.penUp + "\n";
-  g += "G0 X0 Y0\n";
+  if (options.returnHome) g += "G0 X0 Y0\n";
   g += "M2\n";
   return g;
 }

@@ -1,5 +1,6 @@
-// File > Export Text: a text set in the font, shown as it will be drawn and written as SVG, DXF
-// or G-code with the strokes ordered for short pen travel.
+// File > Export Text: a text set in the font, shown as it will be drawn and written as SVG, DXF,
+// G-code or HPGL with the strokes ordered for short pen travel. The picture, the figures and the
+// file all come from one text job; the choices are kept in the settings.
 #pragma once
 
 #include <QDialog>
@@ -9,12 +10,14 @@
 
 #include "editor/editor_ui.h"
 #include "model/character_set.h"
-#include "output/pen_order.h"
-#include "output/stroke_files.h"
+#include "model/settings_store.h"
+#include "output/text_job.h"
 
+class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace quillane {
@@ -31,11 +34,15 @@ class ExportTextDialog : public QDialog {
 
   // `set` gives the set as it is when the text is laid out; `askFile` asks where to write;
   // `report` tells the user the outcome.
-  ExportTextDialog(SetSource set, FileAsker askFile, Reporter report, QWidget* parent = nullptr);
+  // `settings` keeps the choices between sessions; it must outlive the dialog.
+  ExportTextDialog(SetSource set, FileAsker askFile, Reporter report, SettingsStore& settings,
+                   QWidget* parent = nullptr);
 
   // Lays the text out again from the set as it is now.
   void Refresh();
-  const std::vector<Stroke>& Strokes() const { return strokes_; }
+  const std::vector<Stroke>& Strokes() const { return result_.strokes; }
+  // The job the window's choices describe.
+  TextJob Job() const;
   // Asks for the file and writes it; false when cancelled or the write failed.
   bool Export();
 
@@ -43,19 +50,34 @@ class ExportTextDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  StrokeFileFormat Format() const;
+  void ShowJob(const TextJob& job);
+  void EnableForFormat();
 
   SetSource set_;
   FileAsker askFile_;
   Reporter report_;
+  SettingsStore& settings_;
   QPlainTextEdit* text_ = nullptr;
   QDoubleSpinBox* height_ = nullptr;
   QComboBox* align_ = nullptr;
+  QComboBox* origin_ = nullptr;
+  QDoubleSpinBox* letterSpacing_ = nullptr;
+  QDoubleSpinBox* lineSpacing_ = nullptr;
   QComboBox* format_ = nullptr;
   QComboBox* order_ = nullptr;
+  QComboBox* arcs_ = nullptr;
+  QDoubleSpinBox* chord_ = nullptr;
+  QDoubleSpinBox* strokeWidth_ = nullptr;
+  QLineEdit* penUp_ = nullptr;
+  QLineEdit* penDown_ = nullptr;
+  QDoubleSpinBox* feed_ = nullptr;
+  QDoubleSpinBox* plungeFeed_ = nullptr;
+  QDoubleSpinBox* dwell_ = nullptr;
+  QCheckBox* inches_ = nullptr;
+  QCheckBox* returnHome_ = nullptr;
   OutlinePreview* preview_ = nullptr;
   QLabel* summary_ = nullptr;
-  std::vector<Stroke> strokes_;
+  TextJobResult result_;
 };
 
 }  // namespace quillane

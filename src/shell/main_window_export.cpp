@@ -21,7 +21,7 @@ void MainWindow::ShowExportText() {
             SetStatusText(StatusPane::kMessage, text);
           }
         },
-        this);
+        store_, this);
   }
   exportText_->show();
   exportText_->raise();

@@ -45,6 +45,18 @@ TEST_F(TextCommandTest, WritesEachFormatAndReportsTheLengths) {
   ASSERT_EQ(Run({"text", Path("font.chr"), "I", Path("a.dxf")}), kExitOk) << error_;
   EXPECT_THAT(*ReadWholeFile(Path("a.dxf")), HasSubstr("LINE"));
 
+  // HPGL by its extension, in plotter units; arcs as lines on request, and the way home counted.
+  ASSERT_EQ(Run({"text", Path("font.chr"), "IO", Path("a.plt"), "--height", "21", "--arcs", "lines",
+                 "--order", "font"}),
+            kExitOk)
+      << error_;
+  const std::string hpgl = *ReadWholeFile(Path("a.plt"));
+  EXPECT_THAT(hpgl, HasSubstr("IN;SP1;\nPU120,0;PD120,840;\n"));
+  EXPECT_THAT(hpgl, testing::Not(HasSubstr("AA")));
+  EXPECT_THAT(hpgl, testing::EndsWith("PU0,0;SP0;\n"));
+  // From home to the I's foot (3), up it to the O's start (sqrt(23² + 10.5²)), and home from there.
+  EXPECT_THAT(output_, HasSubstr("pen-up travel 56.3\n"));  // 3 + 25.28 + 28.04
+
   std::ofstream(Path("words.txt")) << "I I\nI";
   ASSERT_EQ(Run({"text", Path("font.chr"), "@" + Path("words.txt"), Path("a.nc"), "--pen-up", "M5",
                  "--pen-down", "M3 S900", "--feed", "600", "--order", "font"}),
@@ -63,7 +75,20 @@ TEST_F(TextCommandTest, RefusesBadArguments) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"text", Path("font.chr"), "I", Path("a.txt")}, kExitUsage, ".svg, .dxf or .nc"},
+      {{"text", Path("font.chr"), "I", Path("a.txt")}, kExitUsage, ".svg, .dxf, .nc or .plt"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--pen-up", "M5"},
+       kExitUsage,
+       "give --pen-up and --pen-down together"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--pen-down", "M3"}, kExitUsage, "together"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--return-home", "maybe"},
+       kExitUsage,
+       "return-home is yes|no"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--arcs", "curves"}, kExitUsage, "arcs is"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--origin", "centre"}, kExitUsage, "origin"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--dwell", "-5"}, kExitUsage, "dwell"},
+      {{"text", Path("font.chr"), "I", Path("a.svg"), "--chord-tolerance", "0"},
+       kExitUsage,
+       "chord tolerance"},
       {{"text", Path("font.chr"), "I", Path("a.svg"), "--height", "0"}, kExitUsage, "height"},
       {{"text", Path("font.chr"), "I", Path("a.svg"), "--align", "middle"}, kExitUsage, "align"},
       {{"text", Path("font.chr"), "I", Path("a.svg"), "--order", "random"}, kExitUsage, "order"},

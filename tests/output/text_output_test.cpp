@@ -255,10 +255,14 @@ TEST_F(TextOutputTest, DxfReadsBackInAnIndependentReader) {
   const std::string path = Write("text.dxf", WriteStrokesDxf(strokes));
   std::istringstream lines(
       RunProgram("/usr/bin/python3 " QUILLANE_SOURCE_DIR "/tests/output/dxf_entities.py " + path));
-  std::string word, version;
+  std::string word, version, units, errors;
   lines >> word >> version;
   ASSERT_EQ(word, "version") << lines.str();
-  EXPECT_EQ(version, "AC1009");
+  // DXF 2000, the first version that carries the drawing's units: millimetres.
+  EXPECT_EQ(version, "AC1015");
+  lines >> word >> units >> word >> errors;
+  EXPECT_EQ(units, "4");
+  EXPECT_EQ(errors, "0") << lines.str();
   std::vector<Entity> pieces;
   for (const Stroke& s : strokes) pieces.insert(pieces.end(), s.pieces.begin(), s.pieces.end());
   std::size_t i = 0;
