@@ -1,12 +1,14 @@
 // A 2,000-character paragraph set in DejaVu Sans (converted at the default resolution), ordered
 // three ways. The counters give the pen-up travel of each order in millimetres at a 5 mm height;
-// the times are those of the ordering alone.
+// the times are those of the ordering alone. Then the whole text job (layout, order, file) into
+// each format, with arcs native and as lines, beside the floor of the layout alone.
 #include <benchmark/benchmark.h>
 
 #include "import/font_lookup.h"
 #include "import/freetype_glyph_source.h"
 #include "import/truetype_conversion.h"
 #include "output/pen_order.h"
+#include "output/text_job.h"
 
 namespace quillane {
 namespace {
@@ -33,15 +35,22 @@ std::string ParagraphText() {
   return text;
 }
 
+// DejaVu Sans as the conversion makes it, with its centre lines (lines and arcs), or an empty set.
+const CharacterSet& ParagraphFont() {
+  static const CharacterSet set = [] {
+    const auto font = FindInstalledFont({"DejaVu Sans", "Book", false, false});
+    if (!font) return CharacterSet{};
+    GlyphSourceOpened opened = OpenFreeTypeGlyphSource({font->file, font->faceIndex, 20.25});
+    return ConvertGlyphs(*opened.source, kDefaultCharacterResolution).set;
+  }();
+  return set;
+}
+
 const std::vector<Stroke>& ParagraphStrokes() {
   static const std::vector<Stroke> strokes = [] {
-    const auto font = FindInstalledFont({"DejaVu Sans", "Book", false, false});
-    if (!font) return std::vector<Stroke>{};
-    GlyphSourceOpened opened = OpenFreeTypeGlyphSource({font->file, font->faceIndex, 20.25});
-    const ConvertedSet converted = ConvertGlyphs(*opened.source, kDefaultCharacterResolution);
     TextOptions options;
     options.height = 5.0;
-    return LayoutTextStrokes(converted.set, ParagraphText(), options).strokes;
+    return LayoutTextStrokes(ParagraphFont(), ParagraphText(), options).strokes;
   }();
   return strokes;
 }
@@ -72,7 +81,37 @@ void BM_Greedy(benchmark::State& state) {
 void BM_GreedyTwoOpt(benchmark::State& state) {
   Order(state, StrokeOrder::kOptimized);
 }
+// The floor: laying the paragraph out, nothing more.
+void BM_LayoutOnly(benchmark::State& state) {
+  const std::string text = ParagraphText();
+  TextOptions options;
+  options.height = 5.0;
+  for (auto _ : state) benchmark::DoNotOptimize(LayoutTextStrokes(ParagraphFont(), text, options));
+}
+
+// The whole job as the batch tool and the Export Text window run it, into one format.
+void BM_TextJob(benchmark::State& state) {
+  if (ParagraphStrokes().empty()) return state.SkipWithError("DejaVu Sans is not installed");
+  TextJob job;
+  job.layout.height = 5.0;
+  job.format = static_cast<StrokeFileFormat>(state.range(0));
+  job.arcs = state.range(1) ? ArcOutput::kLines : ArcOutput::kNative;
+  const std::string text = ParagraphText();
+  TextJobResult result;
+  for (auto _ : state) {
+    result = RunTextJob(ParagraphFont(), text, job);
+    benchmark::DoNotOptimize(result.bytes.data());
+  }
+  state.counters["bytes"] = static_cast<double>(result.bytes.size());
+  state.counters["travel_mm"] = result.penUpTravel;
+}
+
 BENCHMARK(BM_FontOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextJob)
+    ->ArgNames({"format", "lines"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Greedy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GreedyTwoOpt)->Unit(benchmark::kMillisecond);
 

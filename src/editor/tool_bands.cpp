@@ -168,7 +168,7 @@ ToolBands BuiltInToolBands() {
         kSep},
        {"miExportFont", "Expor&t Font…", "Save the character set as an LFF, CXF or SVG font"},
        {"miTTFontImport", "Convert True Type Font", "Convert Characters from True Type Font", kSep},
-       {"miExportText", "&Export Text...", "Write text set in the font as SVG, DXF or G-code"},
+       {"miExportText", "&Export Text...", "Write text set in the font as SVG, DXF, G-code or HPGL"},
        {"miPrint", "Print", "Print the viewport", kSep, "Ctrl+P"},
        {"miExportShortcuts", "Export Keyboard Shortcuts", "Save the keyboard shortcuts to a file",
         kSep},
