@@ -102,10 +102,6 @@ InstanceChannel::InstanceChannel(QString socketPath, QObject* parent)
 
 InstanceChannel::~InstanceChannel() = default;
 
-bool InstanceChannel::HandOver(const QString& socketPath, const QString& file, int timeoutMs) {
-  return Send(socketPath, Request(file), timeoutMs) == Reach::kDelivered;
-}
-
 bool InstanceChannel::HandOverOrListen(const QString& file, OpenHandler open) {
   // Two starts at the same moment must not both conclude that no editor runs (the second would
   // take the socket from the first): they decide one after the other.

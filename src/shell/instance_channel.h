@@ -30,13 +30,10 @@ class InstanceChannel : public QObject {
   explicit InstanceChannel(QString socketPath, QObject* parent = nullptr);
   ~InstanceChannel() override;
 
-  // Hands `file` (made absolute) to the editor listening on the socket; true once that editor
-  // confirmed it has the file. False when none listens or it does not answer in time.
-  static bool HandOver(const QString& socketPath, const QString& file, int timeoutMs);
-
-  // The start of an editor: hands `file` over when an editor already runs (returns true: this
-  // start has nothing more to do). Otherwise this editor listens for later starts, calling
-  // `open` with each file they hand over, unless another editor already listens.
+  // The start of an editor: hands `file` (made absolute) to the editor already running and
+  // returns true once that editor confirmed it has the file: this start has nothing more to do.
+  // Otherwise this editor listens for later starts, calling `open` with each file they hand
+  // over, unless another editor holds the socket (it then runs on its own).
   bool HandOverOrListen(const QString& file, OpenHandler open);
 
   bool Listening() const;
