@@ -103,6 +103,8 @@ class Editor {
   bool Save();
   bool SaveAs();
   void OpenCharacterFile(const std::string& path);
+  // A file from outside the menus (the command line, a later start): the save prompt, then open.
+  void OpenGivenFile(const std::string& path);
   void OpenRecent(int position);
   // File > Convert True Type Font: the save prompt, then a new untitled set from a font.
   void ImportTrueTypeFont();

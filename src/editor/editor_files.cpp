@@ -76,6 +76,10 @@ void Editor::Open() {
   if (path) OpenCharacterFile(*path);
 }
 
+void Editor::OpenGivenFile(const std::string& path) {
+  if (ConfirmDiscard()) OpenCharacterFile(path);
+}
+
 void Editor::OpenCharacterFile(const std::string& path) {
   if (!FileExists(path)) {
     ui_.ShowMessage(kOpenFailed, MessageButtons::kOk, MessageIcon::kWarning);

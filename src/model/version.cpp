@@ -3,10 +3,18 @@
 
 namespace quillane {
 
-std::string VersionTitle() {
+std::string VersionNumber() {
   std::string minor = std::to_string(kVersionMinor);
   if (minor.size() < 2) minor.insert(0, "0");
-  return std::string(kProductName) + " v" + std::to_string(kVersionMajor) + "." + minor;
+  return std::to_string(kVersionMajor) + "." + minor;
+}
+
+std::string VersionTitle() {
+  return std::string(kProductName) + " v" + VersionNumber();
+}
+
+std::string VersionLine(const std::string& program) {
+  return program + " (" + kProductName + ") " + VersionNumber();
 }
 
 std::string SettingsApplicationName() {

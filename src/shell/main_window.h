@@ -20,6 +20,7 @@ class QDialog;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 
 namespace quillane {
 
@@ -47,6 +48,10 @@ class MainWindow : public QMainWindow, public EditorUi {
   QComboBox* characterCombo() const { return cmbChar_; }
   QLineEdit* widthBox() const { return txtWidth_; }
   QLineEdit* commandLine() const { return txtCMD_; }
+  // A file named when the editor started or handed over by a later start: asks about unsaved
+  // changes and opens it as File > Open does. While a dialog, a menu or a long pass is busy, the
+  // file waits until it is done (the last one handed over wins).
+  void OpenGivenFile(const QString& path);
   // The character picker, created on first use.
   QDialog* ShowCharacterPicker();
 
@@ -114,6 +119,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   void ImportShortcuts();
   void ResetToolbars();
   void OpenManual(const QStringList& candidates, bool reportFailure);
+  void OpenPendingFile();
   void StoreOnExit();
   // The recovery offer of a start, then the autosave timer the settings ask for.
   void StartAutosave();
@@ -138,6 +144,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool progressCancellable_ = false;
   QDialog* picker_ = nullptr;
   QDialog* preferences_ = nullptr;
+  QString pendingFile_;
+  QTimer* pendingFileRetry_ = nullptr;
   QDialog* exportText_ = nullptr;
   class QTimer* viewRefresh_ = nullptr;
   class QTimer* autosave_ = nullptr;

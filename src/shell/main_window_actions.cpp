@@ -1,14 +1,18 @@
 // The main window's own tools (shortcut files, toolbars, help, exit) and its start and close.
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
 #include <map>
 #include <string_view>
+#include <utility>
 
 #include "model/file_io.h"
 #include "model/settings.h"
@@ -26,6 +30,17 @@ constexpr const char* kShortcutFilter =
 constexpr const char* kViewerFailed =
     "Error opening file!  Please check that you\r\nhave an appropriate viewer application "
     "installed.";
+constexpr int kPendingFileRetryMs = 200;
+
+// The manuals sit in "Manuals" beside the program in the build tree, and under the data folder of
+// an installation, found relative to the program so that any install prefix works.
+QStringList ManualCandidates(const QString& programFolder, const QStringList& names) {
+  QStringList candidates;
+  for (const QString& folder :
+       {programFolder + "/Manuals", programFolder + "/" + QUILLANE_INSTALLED_MANUALS})
+    for (const QString& name : names) candidates << QDir::cleanPath(folder + "/" + name);
+  return candidates;
+}
 
 }  // namespace
 
@@ -91,12 +106,11 @@ void MainWindow::OnTool(const std::string& toolId) {
       {"miExportText", [this] { ShowExportText(); }},
       {"miQuillaneHelp",
        [this] {
-         OpenManual({programFolder_ + "/Manuals/Quillane Editor Help.chm",
-                     programFolder_ + "/Manuals/index.html"},
+         OpenManual(ManualCandidates(programFolder_, {"Quillane Editor Help.chm", "index.html"}),
                     false);
        }},
       {"miReleaseNotes",
-       [this] { OpenManual({programFolder_ + "/Manuals/Release Notes.txt"}, true); }},
+       [this] { OpenManual(ManualCandidates(programFolder_, {"Release Notes.txt"}), true); }},
   };
   const auto found = windowTools.find(toolId);
   if (found == windowTools.end()) return editor_->DispatchTool(toolId);
@@ -143,6 +157,34 @@ void MainWindow::ImportShortcuts() {
 void MainWindow::ResetToolbars() {
   const std::string defaults = DefaultLayoutPath(folders_);
   if (!defaults.empty() && FolderExists(defaults)) bands_->LoadLayout(defaults);
+}
+
+void MainWindow::OpenGivenFile(const QString& path) {
+  pendingFile_ = path;
+  OpenPendingFile();
+}
+
+void MainWindow::OpenPendingFile() {
+  if (pendingFile_.isEmpty()) return;
+  // Opening replaces the set under whatever is running: a modal dialog (the save prompt of an
+  // earlier file, a font conversion), an open menu, or a pass with its progress window.
+  const bool busy = QApplication::activeModalWidget() || QApplication::activePopupWidget() ||
+                    (progress_ && progress_->isVisible());
+  if (busy) {
+    if (!pendingFileRetry_) {
+      pendingFileRetry_ = new QTimer(this);
+      pendingFileRetry_->setSingleShot(true);
+      pendingFileRetry_->setInterval(kPendingFileRetryMs);
+      connect(pendingFileRetry_, &QTimer::timeout, this, &MainWindow::OpenPendingFile);
+    }
+    pendingFileRetry_->start();
+    return;
+  }
+  const QString path = std::exchange(pendingFile_, QString());
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
+  editor_->OpenGivenFile(QFile::encodeName(path).toStdString());
 }
 
 void MainWindow::OpenManual(const QStringList& candidates, bool reportFailure) {

@@ -78,6 +78,9 @@ TEST_F(CliFileTest, FailuresSayWhyAndExitNonZero) {
   EXPECT_EQ(RunWords({"frobnicate"}).status, kExitUsage);
   EXPECT_EQ(RunWords({}).status, kExitUsage);
   EXPECT_EQ(RunWords({"--help"}).status, kExitOk);
+  run = RunWords({"--version"});
+  EXPECT_EQ(run.status, kExitOk);
+  EXPECT_EQ(run.out, "quillane-cli (Quillane Editor) 1.00\n");
 
   // A bad number warns but the rest of the file is still converted.
   const std::string bad = Write("bad.chr", "NCHR_41 1.000; S0,0 L1,1 L" + std::string(400, '9') +
