@@ -355,157 +355,42 @@ TEST(OffsetSelectedTest, AnArcOfRadiusTwoOffsetByTwoLeavesNothing) {
 }
 
 TEST(OffsetSelectedTest, AZigZagOffsetPastItselfHasItsLoopCutOut) {
-  // A W offset into its valleys by 1.2: the valleys' trimmed corners rise above the peak, the
-  // first piece then crosses the join arc about the middle peak, and the piece between is cut.
-  EntityList list = Selected(Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}}));
-  const EntityList raw = OffsetPath(list, 1.2);
+  // A V with a small peak in its floor, offset into the V: the offsets of the two long sides
+  // cross above the peak, and what lies between them (the peak's sides and its round join) is
+  // the loop. The two crossing pieces are trimmed to the crossing.
+  const EntityList w = Polyline({{0, 3}, {1, 0}, {1.1, 0.2}, {1.2, 0}, {2.2, 3}});
+  EntityList list = Selected(w);
+  const EntityList raw = OffsetPath(list, 0.5);
   ASSERT_EQ(raw.size(), 5u);
   ASSERT_TRUE(raw[2].IsArc());
-  OffsetSelected(list, 1.2);
-  ASSERT_EQ(list.size(), 4u + 4u);
-  const Entity& first = list[4];
-  const Entity& arc = list[5];
-  EXPECT_EQ(first.end, arc.start) << "both trimmed to the crossing";
-  EXPECT_TRUE(IsOnArc(ToArcRecord(raw[2]), first.end));
-  EXPECT_TRUE(IsOnSegment(ToSegment(raw[0]), first.end));
-  ExpectPoint(first.start, raw[0].start);
-  ExpectPoint(arc.end, raw[2].end);
-  EXPECT_EQ(list[6], [&] {
-    Entity e = raw[3];
-    e.selected = true;
-    return e;
-  }());
+  OffsetSelected(list, 0.5);
+  const EntityList pieces(list.begin() + 4, list.end());
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].end, pieces[1].start);
+  EXPECT_TRUE(IsOnSegment(ToSegment(raw[0]), pieces[0].end));
+  EXPECT_TRUE(IsOnSegment(ToSegment(raw[4]), pieces[0].end));
+  EXPECT_EQ(pieces[0].start, raw[0].start);
+  EXPECT_EQ(pieces[1].end, raw[4].end);
+  EXPECT_TRUE(pieces[0].selected && pieces[1].selected);
 }
 
-// ---- Crossings and loops ---------------------------------------------------------------------
-
-TEST(OffsetCrossingTest, FindsTheFirstLaterCrossingAndSkipsNeighbours) {
-  const EntityList pieces = {
-      MakeLine({0, 0}, {10, 0}),     // 0
-      MakeLine({10, 0}, {5, -5}),    // 1: starts where 0 ends
-      MakeLine({5, -5}, {5, 5}),     // 2: crosses 0 at (5, 0)
-      MakeLine({5, 5}, {2, -2}),     // 3: crosses 0 too, later, and misses 1
-      MakeLine({2, -2}, {9, -2}),    // 4: crosses 1 and 2
-      MakeLine({20, 20}, {30, 20}),  // 5: far from everything
-  };
-  struct Case {
-    std::size_t i;
-    std::optional<std::size_t> crossing;
-  } cases[] = {
-      {0, 2},             // 1 only touches it
-      {1, 4},             // 2 touches it, 3 misses it
-      {2, 4},             // 3 touches it
-      {3, std::nullopt},  // 4 touches it, 5 is far
-      {4, std::nullopt},  // the last two pieces are not searched
-      {5, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FindOffsetCrossing(c.i, pieces), c.crossing) << c.i;
-  // A piece that ends where piece i starts is its neighbour round a ring, not a crossing.
-  const EntityList ring = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
-                           MakeLine({10, 5}, {6, 5}), MakeLine({6, 5}, {0, 0})};
-  EXPECT_EQ(FindOffsetCrossing(0, ring), std::nullopt);
-}
-
-TEST(OffsetCrossingTest, TrimsBothPiecesToTheirCrossingOrLeavesThem) {
-  Entity p = MakeLine({0, 0}, {10, 0});
-  Entity q = MakeArc(EntityKind::kArcCounterClockwise, {7, -1}, {3, -1}, {5, -1});
-  ASSERT_TRUE(TrimOffsetPair(p, q));
-  ExpectPoint(p.end, {5 + std::sqrt(3.0), 0});
-  EXPECT_EQ(q.start, p.end);
-  Entity far = MakeLine({0, 5}, {10, 5});
-  const Entity before = far;
-  Entity other = MakeLine({0, 0}, {10, 1});
-  EXPECT_FALSE(TrimOffsetPair(far, other));
-  EXPECT_EQ(far, before);
-}
-
-TEST(RemoveOffsetLoopsTest, CutsFromACrossingToTheNextAndKeepsACrossingWithTheLastPiece) {
-  EntityList pieces = {
-      MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, -3}), MakeLine({10, -3}, {6, 2}),
-      MakeLine({6, 2}, {6, 5}),  MakeLine({6, 5}, {1, 5}),
-  };
-  RemoveOffsetLoops(pieces);
-  ASSERT_EQ(pieces.size(), 4u);
-  ExpectLine(pieces[0], {0, 0}, {7.6, 0});
-  ExpectLine(pieces[1], {7.6, 0}, {6, 2});
-  ExpectLine(pieces[3], {6, 5}, {1, 5});
-
-  // The last piece crossing the first is left alone.
-  EntityList last = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
-                     MakeLine({10, 5}, {5, 5}), MakeLine({5, 5}, {5, -5})};
-  const EntityList before = last;
-  RemoveOffsetLoops(last);
-  EXPECT_EQ(last, before);
-  // Fewer than three pieces are never searched.
-  EntityList two = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {0, 1})};
-  RemoveOffsetLoops(two);
-  EXPECT_EQ(two.size(), 2u);
-}
-
-TEST(RemoveOffsetLoopsTest, CrossingsWhereTheRunComesBackOntoItselfAreKept) {
-  // A run that crosses itself: along, up, back over its start and down through it. The offsets
-  // of its first and fourth pieces cross because the run does: nothing there is a loop.
-  const EntityList loop = Polyline({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, -5}, {0, -5}});
-  TracedOffset offset = TraceOffsetPath(loop, 0.5);
-  ASSERT_EQ(offset.pieces.size(), offset.origins.size());
-  const EntityList whole = offset.pieces;
-  ASSERT_EQ(whole.size(), 6u);  // five sides and the round join where it turns away
-  RemoveOffsetLoops(offset, loop);
-  EXPECT_EQ(offset.pieces, whole);
-  // Without the origins every crossing is a loop, and the plain pass cuts the square away.
-  EntityList plain = whole;
-  RemoveOffsetLoops(plain);
-  EXPECT_EQ(plain.size(), 4u);
-}
-
-TEST(RemoveOffsetLoopsTest, ABDrawnInOneRunKeepsItsBowlsOutlined) {
-  // Up the stem, round the upper bowl, back along the middle bar to the stem, out along it again,
-  // round the lower bowl and home. Offset to the left, the round turn at the bar's end touches the
-  // stem's offset, because the run itself comes back to the stem there: kept. The two bowls,
-  // which do not meet, have offsets that cross beside the bar: that loop (the bar's two sides) is
-  // cut, leaving the outline.
-  const EntityList b = {
-      MakeLine({0, 0}, {0, 21}),
-      MakeLine({0, 21}, {6, 21}),
-      MakeArc(EntityKind::kArcClockwise, {6, 21}, {6, 11}, {6, 16}),
-      MakeLine({6, 11}, {0, 11}),
-      MakeLine({0, 11}, {7, 11}),
-      MakeArc(EntityKind::kArcClockwise, {7, 11}, {7, 0}, {7, 5.5}),
-      MakeLine({7, 0}, {0, 0}),
-  };
-  EntityList list = Selected(b);
-  OffsetSelected(list, 1);
-  const EntityList pieces(list.begin() + 7, list.end());
-  ASSERT_EQ(pieces.size(), 7u);
-  ExpectLine(pieces[0], {-1, 0}, {-1, 21});
-  ExpectArc(pieces[1], EntityKind::kArcClockwise, {-1, 21}, {0, 22}, {0, 21});
-  ExpectLine(pieces[2], {0, 22}, {6, 22});
-  EXPECT_EQ(pieces[3].center, (Point{6, 16}));
-  EXPECT_EQ(pieces[4].center, (Point{7, 5.5}));
-  EXPECT_EQ(pieces[3].end, pieces[4].start);
-  EXPECT_NEAR(Distance(pieces[3].end, {6, 16}), 6.0, 1e-9);
-  EXPECT_NEAR(Distance(pieces[3].end, {7, 5.5}), 6.5, 1e-9);
-  ExpectLine(pieces[5], {7, -1}, {0, -1});
-  ExpectConnected(pieces, true);
-  // The plain pass would cut from the stem to the round turn and lose the upper bowl.
-  EntityList plain = OffsetPath(b, 1);
-  RemoveOffsetLoops(plain);
-  for (const Entity& piece : plain) EXPECT_NE(piece.center, (Point{6, 16}));
-}
-
-TEST(RemoveOffsetLoopsTest, TracedLoopsBetweenNeighboursOrPartsThatDoNotMeetAreCut) {
-  // The W of the zig-zag example: its loop runs between the offsets of neighbouring entities.
-  const EntityList w = Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}});
-  // A channel narrower than twice the distance: the offsets of its walls, which do not meet,
-  // cross above its floor.
-  const EntityList channel = Polyline({{0, 5}, {1, 0}, {2, 0}, {3, 5}, {8, 5}});
-  for (const auto& [path, d] : {std::pair{&w, 1.2}, std::pair{&channel, 1.5}}) {
-    TracedOffset offset = TraceOffsetPath(*path, d);
-    EntityList plain = offset.pieces;
-    RemoveOffsetLoops(plain);
-    RemoveOffsetLoops(offset, *path);
-    EXPECT_LT(offset.pieces.size(), OffsetPath(*path, d).size());
-    EXPECT_EQ(offset.pieces, plain);
+TEST(OffsetSelectedTest, AValleyNarrowerThanTheOffsetLeavesOnlyWhatKeepsItsDistance) {
+  // The W's valleys are too narrow for 1.2 on either side: all that keeps its distance from the
+  // whole run is the top of the round join about the middle peak.
+  EntityList list = Selected(Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}}));
+  const OffsetOutcome outcome = OffsetSelected(list, 1.2);
+  EXPECT_EQ(outcome.runs, 1u);
+  EXPECT_EQ(outcome.vanished, 0u);
+  ASSERT_EQ(list.size(), 5u);
+  const Entity& top = list[4];
+  ASSERT_TRUE(top.IsArc());
+  ExpectPoint(top.center, {2, 3});
+  EXPECT_NEAR(Distance(top.start, {2, 3}), 1.2, 1e-9);
+  // It starts and ends where the neighbouring sides come within 1.2.
+  for (const Point end : {top.start, top.end}) {
+    EXPECT_NEAR(std::min(DistanceToSegment({{0, 3}, {1, 0}}, end),
+                         DistanceToSegment({{3, 0}, {4, 3}}, end)),
+                1.2, 1e-6);
   }
 }
 
@@ -562,13 +447,6 @@ TEST(OffsetRepairTest, NoZeroLengthPieceEntersTheResult) {
   ExpectLine(withDot[4], {10, 1}, {20, 1});
   EXPECT_FALSE(withDot[1].selected);
 
-  // A loop cut exactly at a piece's start leaves that piece nothing: it is dropped.
-  EntityList loop = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
-                     MakeLine({-1, 1}, {1, -1}), MakeLine({1, -1}, {1, -6})};
-  RemoveOffsetLoops(loop);
-  ASSERT_EQ(loop.size(), 2u);
-  ExpectLine(loop[0], {0, 0}, {1, -1});
-  ExpectLine(loop[1], {1, -1}, {1, -6});
   for (const Entity& e : EntityList(withDot.begin() + 3, withDot.end())) {
     EXPECT_GE(Distance(e.start, e.end), kCoincidence);
   }

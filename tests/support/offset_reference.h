@@ -1,0 +1,183 @@
+// An independent judge of ring offsets: Boost.Geometry's buffer with round joins of the same ring,
+// flattened finely, against which an offset's pieces are measured both ways. Shared by the glyph
+// offset tests and the whole-font benchmark.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "model/entity.h"
+
+namespace quillane::reference {
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+using BPoint = bg::model::d2::point_xy<double>;
+using BSegment = bg::model::segment<BPoint>;
+using BPolygon = bg::model::polygon<BPoint>;
+using BMultiPolygon = bg::model::multi_polygon<BPolygon>;
+using SegmentTree = bgi::rtree<BSegment, bgi::quadratic<16>>;
+
+inline constexpr double kPi = 3.14159265358979323846;
+// How finely curves and the reference are flattened, and how densely the result is sampled.
+inline constexpr double kFlatness = 0.001;
+inline constexpr double kSampleStep = 0.01;
+
+// The entity as points from start to end, arcs with chords no further than kFlatness from the
+// true curve.
+inline std::vector<Point> Flatten(const Entity& e) {
+  if (!e.IsArc()) return {e.start, e.end};
+  const double r = std::hypot(e.start.x - e.center.x, e.start.y - e.center.y);
+  const double a0 = std::atan2(e.start.y - e.center.y, e.start.x - e.center.x);
+  const double a1 = std::atan2(e.end.y - e.center.y, e.end.x - e.center.x);
+  const bool clockwise = e.kind == EntityKind::kArcClockwise;
+  double sweep = clockwise ? a0 - a1 : a1 - a0;
+  while (sweep <= 0.0) sweep += 2.0 * kPi;
+  if (sweep > 2.0 * kPi) sweep -= 2.0 * kPi;
+  const double step = r > kFlatness ? 2.0 * std::acos(1.0 - kFlatness / r) : kPi / 2;
+  const int count = std::max(1, static_cast<int>(std::ceil(sweep / step)));
+  std::vector<Point> points;
+  for (int k = 0; k <= count; ++k) {
+    const double a = a0 + (clockwise ? -1.0 : 1.0) * sweep * k / count;
+    points.push_back({e.center.x + r * std::cos(a), e.center.y + r * std::sin(a)});
+  }
+  points.back() = e.end;
+  return points;
+}
+
+// Segments of every entity's flattened form.
+inline std::vector<BSegment> Segments(const EntityList& entities) {
+  std::vector<BSegment> segments;
+  for (const Entity& e : entities) {
+    const std::vector<Point> points = Flatten(e);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      segments.emplace_back(BPoint(points[k - 1].x, points[k - 1].y),
+                            BPoint(points[k].x, points[k].y));
+    }
+  }
+  return segments;
+}
+
+// Points along the segments, no two neighbours further apart than kSampleStep.
+inline std::vector<BPoint> Samples(const std::vector<BSegment>& segments) {
+  std::vector<BPoint> points;
+  for (const BSegment& s : segments) {
+    const double length = bg::distance(s.first, s.second);
+    const int count = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
+    for (int k = 0; k <= count; ++k) {
+      const double t = static_cast<double>(k) / count;
+      points.emplace_back(s.first.x() + (s.second.x() - s.first.x()) * t,
+                          s.first.y() + (s.second.y() - s.first.y()) * t);
+    }
+  }
+  return points;
+}
+
+// The largest distance from a sample to the nearest segment of the tree; infinite when the tree
+// is empty and there are samples.
+inline double Farthest(const std::vector<BPoint>& samples, const SegmentTree& tree) {
+  double worst = 0.0;
+  for (const BPoint& p : samples) {
+    double best = std::numeric_limits<double>::infinity();
+    for (auto it = tree.qbegin(bgi::nearest(p, 1)); it != tree.qend(); ++it) {
+      best = std::min(best, bg::distance(p, *it));
+    }
+    worst = std::max(worst, best);
+  }
+  return worst;
+}
+
+// The buffer of the area a closed ring encloses, grown (s > 0) or shrunk (s < 0) by |s|.
+inline BMultiPolygon Buffer(const EntityList& ring, double s) {
+  BPolygon polygon;
+  for (const Entity& e : ring) {
+    const std::vector<Point> points = Flatten(e);
+    for (std::size_t k = 0; k + 1 < points.size(); ++k) {
+      bg::append(polygon.outer(), BPoint(points[k].x, points[k].y));
+    }
+  }
+  if (!ring.empty())
+    bg::append(polygon.outer(), BPoint(ring.front().start.x, ring.front().start.y));
+  bg::correct(polygon);
+  // Chords of the round joins no further than a fiftieth of kFlatness from the circle.
+  const int perCircle = 720;
+  BMultiPolygon result;
+  bg::buffer(polygon, result, bg::strategy::buffer::distance_symmetric<double>(s),
+             bg::strategy::buffer::side_straight(), bg::strategy::buffer::join_round(perCircle),
+             bg::strategy::buffer::end_round(perCircle),
+             bg::strategy::buffer::point_circle(perCircle));
+  return result;
+}
+
+// Twice the signed area of the ring's flattened polygon; positive when it runs counter-clockwise.
+inline double SignedArea2(const EntityList& ring) {
+  double area = 0.0;
+  for (const Entity& e : ring) {
+    const std::vector<Point> points = Flatten(e);
+    for (std::size_t k = 1; k < points.size(); ++k) {
+      area += points[k - 1].x * points[k].y - points[k].x * points[k - 1].y;
+    }
+  }
+  return area;
+}
+
+struct RingCheck {
+  double offsetToReference = 0.0;  // the worst distance of an offset point from the reference
+  double referenceToOffset = 0.0;  // the worst distance of a reference point from the offset
+  double clearance = 0.0;          // the least distance of an offset point from the ring, minus |d|
+  bool referenceEmpty = false;
+};
+
+// Measures the offset pieces of one closed ring at signed distance d (positive to the left of the
+// ring's direction) against the buffer of the area the ring encloses: a counter-clockwise ring
+// has that area on its left, so d > 0 shrinks it, and a clockwise ring the other way round.
+inline RingCheck CheckRingOffset(const EntityList& ring, const EntityList& pieces, double d) {
+  const double s = SignedArea2(ring) > 0.0 ? -d : d;
+  const BMultiPolygon buffered = Buffer(ring, s);
+  std::vector<BSegment> boundary;
+  const auto addRing = [&boundary](const auto& r) {
+    for (std::size_t k = 1; k < r.size(); ++k) boundary.emplace_back(r[k - 1], r[k]);
+  };
+  for (const BPolygon& polygon : buffered) {
+    addRing(polygon.outer());
+    for (const auto& inner : polygon.inners()) addRing(inner);
+  }
+  const std::vector<BSegment> ours = Segments(pieces);
+  const SegmentTree referenceTree(boundary.begin(), boundary.end());
+  const SegmentTree offsetTree(ours.begin(), ours.end());
+  const std::vector<BSegment> source = Segments(ring);
+  const SegmentTree sourceTree(source.begin(), source.end());
+  const std::vector<BPoint> ourSamples = Samples(ours);
+  RingCheck check;
+  check.referenceEmpty = boundary.empty();
+  check.offsetToReference = Farthest(ourSamples, referenceTree);
+  check.referenceToOffset = Farthest(Samples(boundary), offsetTree);
+  double nearest = std::numeric_limits<double>::infinity();
+  for (const BPoint& p : ourSamples) {
+    for (auto it = sourceTree.qbegin(bgi::nearest(p, 1)); it != sourceTree.qend(); ++it) {
+      nearest = std::min(nearest, bg::distance(p, *it));
+    }
+  }
+  check.clearance = ourSamples.empty() ? 0.0 : nearest - std::fabs(d);
+  if (ourSamples.empty() && check.referenceEmpty) check.offsetToReference = 0.0;
+  return check;
+}
+
+// The closed rings of a converted glyph: runs of entities with one chain number.
+inline std::vector<EntityList> Rings(const EntityList& glyph) {
+  std::vector<EntityList> rings;
+  for (std::size_t k = 0; k < glyph.size(); ++k) {
+    if (k == 0 || glyph[k].chain != glyph[k - 1].chain) rings.emplace_back();
+    rings.back().push_back(glyph[k]);
+  }
+  return rings;
+}
+
+}  // namespace quillane::reference
