@@ -21,8 +21,12 @@ bool IsFinite(Point p) {
   return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
+// Whether a meeting point lies on the piece. An arc's own test has no slack at its ends, where a
+// touching point computed a rounding error past the end would be missed; the ends count too.
 bool OnPiece(const Entity& e, Point p) {
-  return e.IsArc() ? IsOnArc(ToArcRecord(e), p) : IsOnSegment(ToSegment(e), p);
+  if (!e.IsArc()) return IsOnSegment(ToSegment(e), p);
+  if (IsOnArc(ToArcRecord(e), p)) return true;
+  return Distance(p, e.start) < kTouchTolerance || Distance(p, e.end) < kTouchTolerance;
 }
 
 double Cross(double ax, double ay, double bx, double by) {

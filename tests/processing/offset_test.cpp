@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "geometry/arcs.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
+#include "model/character_file.h"
 
 namespace quillane {
 namespace {
@@ -392,6 +394,183 @@ TEST(OffsetSelectedTest, AValleyNarrowerThanTheOffsetLeavesOnlyWhatKeepsItsDista
                          DistanceToSegment({{3, 0}, {4, 3}}, end)),
                 1.2, 1e-6);
   }
+}
+
+// ---- Corners met by arcs and short pieces ------------------------------------------------------
+
+// Every piece starts where the one before it ends and lies at least |d| (less the allowance) from
+// the source path.
+void ExpectSoundOffset(const EntityList& pieces, const EntityList& path, double d) {
+  for (const Entity& piece : pieces) {
+    for (int s = 0; s <= 16; ++s) {
+      const double t = s / 16.0;
+      Point p{piece.start.x + (piece.end.x - piece.start.x) * t,
+              piece.start.y + (piece.end.y - piece.start.y) * t};
+      if (piece.IsArc()) {
+        const double from = PointAngle(piece.center, piece.start);
+        const double way = piece.kind == EntityKind::kArcClockwise ? -1.0 : 1.0;
+        p = PolarPoint(piece.center, Distance(piece.center, piece.start),
+                       from + way * ArcSweep(piece) * t);
+      }
+      double nearest = 1e300;
+      for (const Entity& e : path) {
+        nearest =
+            std::min(nearest, e.IsArc() ? DistanceToArc(e, p) : DistanceToSegment(ToSegment(e), p));
+      }
+      EXPECT_GE(nearest, std::fabs(d) - 0.005) << "at " << p.x << ", " << p.y;
+    }
+  }
+}
+
+EntityList OffsetOf(const EntityList& path, double d) {
+  EntityList list = Selected(path);
+  OffsetSelected(list, d);
+  return EntityList(list.begin() + static_cast<std::ptrdiff_t>(path.size()), list.end());
+}
+
+TEST(OffsetCornerTest, AnArcIntoAShortLineMeetsItBesideTheCorner) {
+  // A counter-clockwise arc turning sharply left into a short line that runs into its circle,
+  // offset 0.1 to the left: the arc shrinks and the line moves away from the centre. Of the two
+  // crossings of the offset line and circle, the one the bisector probe finds beside the corner
+  // is the corner; the far one would run the arc past the line and turn the line round.
+  const CharacterRead read =
+      DefinitionToGeometry("21.000; S72.26,-0.263 AW73.125,-0.298 72.738,0.855 L73.479,0.218");
+  ASSERT_FALSE(read.error);
+  const EntityList& path = read.character.entities;
+  ASSERT_EQ(path.size(), 2u);
+  ASSERT_TRUE(path[0].IsArc());
+  OffsetPair pair;
+  ASSERT_TRUE(JoinOffsets(path[0], path[1], 0.1, pair));
+  EXPECT_TRUE(pair.meets);
+  EXPECT_LT(Distance(pair.first.end, path[0].end), 0.2);
+  const EntityList pieces = OffsetOf(path, 0.1);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].kind, EntityKind::kArcCounterClockwise);
+  EXPECT_EQ(pieces[1].kind, EntityKind::kLine);
+  EXPECT_EQ(pieces[0].end, pieces[1].start);
+  EXPECT_LT(Distance(pieces[0].end, path[0].end), 0.2) << "the corner stays at the corner";
+  // The line keeps its direction of travel.
+  const Point along{path[1].end.x - path[1].start.x, path[1].end.y - path[1].start.y};
+  EXPECT_GT((pieces[1].end.x - pieces[1].start.x) * along.x +
+                (pieces[1].end.y - pieces[1].start.y) * along.y,
+            0.0);
+  EXPECT_LT(ArcSweep(pieces[0]), ArcSweep(path[0]));
+  ExpectSoundOffset(pieces, path, 0.1);
+}
+
+TEST(OffsetCornerTest, AnInsideCornerWhoseCrossingLiesBeyondAShortPieceIsLeftWhole) {
+  // A short piece between two long ones at an inside corner: the crossing of its offset with the
+  // first's lies beyond its far end, and trimming to it would turn the short piece round.
+  const EntityList path = Polyline({{0, 0}, {10, 0}, {10.05, 0.05}, {10.05, 10}});
+  OffsetPair pair;
+  ASSERT_TRUE(JoinOffsets(path[0], path[1], 0.5, pair));
+  EXPECT_FALSE(pair.meets);
+  ExpectLine(pair.first, {0, 0.5}, {10, 0.5});
+  // The offset itself meets at the crossing of the two long pieces' offsets.
+  const EntityList pieces = OffsetOf(path, 0.5);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectLine(pieces[0], {0, 0.5}, {9.55, 0.5}, 1e-9);
+  ExpectLine(pieces[1], {9.55, 0.5}, {9.55, 10}, 1e-9);
+  ExpectSoundOffset(pieces, path, 0.5);
+}
+
+TEST(OffsetCornerTest, FlatArcsAreOffsetLikeAnyOther) {
+  // A 0.4-long arc of radius 500 sweeps 0.0008 radians, less than the zero-length test of
+  // cleanup allows for arcs, and is still a real piece of the stroke: alone or inside a run.
+  const Point c{0, -500};
+  const Entity flat = MakeArc(EntityKind::kArcClockwise, PolarPoint(c, 500, kQuarterTurn + 0.0004),
+                              PolarPoint(c, 500, kQuarterTurn - 0.0004), c, 1);
+  ASSERT_LT(ArcSweep(flat), 0.001);
+  const EntityList alone = OffsetOf({flat}, 0.1);
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[0].kind, EntityKind::kArcClockwise);
+  EXPECT_NEAR(Distance(alone[0].center, alone[0].start), 500.1, 1e-9);
+  const EntityList run = {MakeLine({flat.start.x - 1, flat.start.y}, flat.start, 1), flat,
+                          MakeLine(flat.end, {flat.end.x + 1, flat.end.y}, 1)};
+  const EntityList pieces = OffsetOf(run, 0.1);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_TRUE(pieces[1].IsArc());
+  ExpectConnected(pieces, false);
+}
+
+// ---- Loops -------------------------------------------------------------------------------------
+
+TEST(OffsetLoopTest, WhereTheRunComesBackAcrossItselfItsBandIsCutOut) {
+  // Along, up, back over the start and down through it: the offset of the first side is cut where
+  // it comes within 0.5 of the side that crosses it, from x = 4.5 to 5.5.
+  const EntityList loop = Polyline({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, -5}, {0, -5}});
+  const EntityList pieces = OffsetOf(loop, 0.5);
+  ASSERT_GE(pieces.size(), 2u);
+  ExpectLine(pieces[0], {0, 0.5}, {4.5, 0.5});
+  ExpectLine(pieces[1], {5.5, 0.5}, {9.5, 0.5});
+  ExpectSoundOffset(pieces, loop, 0.5);
+}
+
+TEST(OffsetLoopTest, ABDrawnInOneRunKeepsItsBowlsOutlined) {
+  // Up the stem, round the upper bowl, back along the middle bar to the stem, out along it again,
+  // round the lower bowl and home, offset by 1 to the left. The outline is the stem, the top, the
+  // two bowls meeting where their offsets cross, the bottom and the corner; the bar's two sides
+  // keep their distance inside the counters up to where the stem and the bowls come within 1.
+  // The turn at the bar's end lies within 1 of the stem and goes.
+  const EntityList b = {
+      MakeLine({0, 0}, {0, 21}),
+      MakeLine({0, 21}, {6, 21}),
+      MakeArc(EntityKind::kArcClockwise, {6, 21}, {6, 11}, {6, 16}),
+      MakeLine({6, 11}, {0, 11}),
+      MakeLine({0, 11}, {7, 11}),
+      MakeArc(EntityKind::kArcClockwise, {7, 11}, {7, 0}, {7, 5.5}),
+      MakeLine({7, 0}, {0, 0}),
+  };
+  const EntityList pieces = OffsetOf(b, 1);
+  ASSERT_EQ(pieces.size(), 9u);
+  ExpectLine(pieces[0], {-1, 0}, {-1, 21});
+  ExpectArc(pieces[1], EntityKind::kArcClockwise, {-1, 21}, {0, 22}, {0, 21});
+  ExpectLine(pieces[2], {0, 22}, {6, 22});
+  EXPECT_EQ(pieces[3].center, (Point{6, 16}));
+  EXPECT_NEAR(Distance(pieces[3].end, {6, 16}), 6.0, 1e-9);
+  EXPECT_NEAR(Distance(pieces[3].end, {7, 5.5}), 6.5, 1e-9);
+  ExpectLine(pieces[4], {6, 10}, {1, 10});
+  ExpectLine(pieces[5], {1, 12}, {6, 12});  // the upper bowl comes within 1 beyond x = 6
+  EXPECT_EQ(pieces[6].center, (Point{7, 5.5}));
+  EXPECT_EQ(pieces[6].start, pieces[3].end);
+  ExpectLine(pieces[7], {7, -1}, {0, -1});
+  ExpectArc(pieces[8], EntityKind::kArcClockwise, {0, -1}, {-1, 0}, {0, 0});
+  EXPECT_EQ(pieces[8].end, pieces[0].start);
+  ExpectSoundOffset(pieces, b, 1);
+}
+
+TEST(OffsetLoopTest, NeighboursOfAnArcThatVanishesMeetWhereTheyCross) {
+  // A V whose tip is rounded by an arc of radius 0.2, offset 0.5 into the V: the arc vanishes
+  // and the offsets of the two sides, which cross as an X, are joined at their crossing.
+  const double h = 0.2 / std::sqrt(2.0);
+  const EntityList v = {
+      MakeLine({-3, 3}, {-h, h}),
+      MakeArc(EntityKind::kArcCounterClockwise, {-h, h}, {h, h}, {0, 0.2 * std::sqrt(2.0)}),
+      MakeLine({h, h}, {3, 3}),
+  };
+  const EntityList pieces = OffsetOf(v, 0.5);
+  ASSERT_EQ(pieces.size(), 2u);
+  const Point x{0, 0.5 * std::sqrt(2.0)};
+  ExpectPoint(pieces[0].end, x, 1e-9);
+  ExpectPoint(pieces[1].start, x, 1e-9);
+  ExpectSoundOffset(pieces, v, 0.5);
+}
+
+TEST(OffsetLoopTest, AnOffsetThatVanishesEntirelyIsReported) {
+  // A U of width 2 offset 1.5 into its bend: every part of the raw offset lies within 1.5 of
+  // the other side. A square beside it, a run of its own, still gets its offset.
+  EntityList list = Selected({
+      MakeLine({-5, 1}, {0, 1}),
+      MakeArc(EntityKind::kArcClockwise, {0, 1}, {0, -1}, {0, 0}),
+      MakeLine({0, -1}, {-5, -1}),
+  });
+  const EntityList square = Selected(Polyline({{20, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 0}}));
+  list.insert(list.end(), square.begin(), square.end());
+  const OffsetOutcome outcome = OffsetSelected(list, -1.5);
+  EXPECT_EQ(outcome.runs, 2u);
+  EXPECT_EQ(outcome.vanished, 1u);
+  ASSERT_EQ(list.size(), 7u + 8u);
+  for (std::size_t k = 7; k < list.size(); ++k) EXPECT_GE(list[k].start.x, 18.0);
 }
 
 // ---- Repairs ---------------------------------------------------------------------------------
