@@ -429,10 +429,10 @@ EntityList OffsetOf(const EntityList& path, double d) {
 }
 
 TEST(OffsetCornerTest, AnArcIntoAShortLineMeetsItBesideTheCorner) {
-  // A counter-clockwise arc turning sharply left into a short line that runs into its circle,
-  // offset 0.1 to the left: the arc shrinks and the line moves away from the centre. Of the two
-  // crossings of the offset line and circle, the one the bisector probe finds beside the corner
-  // is the corner; the far one would run the arc past the line and turn the line round.
+  // A user's stroke: a counter-clockwise arc bending left into a short line that runs into its
+  // circle, offset 0.1 to the left, into the bend. Of the two crossings of the offset line with
+  // the shrunk circle, the bisector probe must pick the one beside the corner; the far one ran
+  // the arc past the line and turned the line round.
   const CharacterRead read =
       DefinitionToGeometry("21.000; S72.26,-0.263 AW73.125,-0.298 72.738,0.855 L73.479,0.218");
   ASSERT_FALSE(read.error);

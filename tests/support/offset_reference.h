@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+// The R-tree pulls in a header Boost itself has deprecated; the notice is only noise here.
+#ifndef BOOST_ALLOW_DEPRECATED_HEADERS
+#define BOOST_ALLOW_DEPRECATED_HEADERS
+#endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/segment.hpp>
