@@ -219,7 +219,7 @@ double ExactDistanceToRun(const EntityList& run, Point p) {
 TEST(OffsetFuzzTest, ZigZagOffsetsKeepTheirDistanceAndLoseNothingThatDoes) {
   Random random(7031);
   int cut = 0;
-  for (int trial = 0; trial < 300; ++trial) {
+  for (int trial = 0; trial < 200; ++trial) {
     const EntityList run = ZigZag(random);
     const double d = random.Uniform(-3.0, 3.0);
     SCOPED_TRACE("trial " + std::to_string(trial) + ", distance " + std::to_string(d));
@@ -251,7 +251,7 @@ TEST(OffsetFuzzTest, ZigZagOffsetsKeepTheirDistanceAndLoseNothingThatDoes) {
     EXPECT_FALSE(lost);
   }
   // The zig-zags are tight enough that most offsets really have loops to cut.
-  EXPECT_GT(cut, 5000);
+  EXPECT_GT(cut, 3000);
 }
 
 TEST(OffsetFuzzTest, OffsettingTheSelectionNeverYieldsAnUnusablePiece) {

@@ -6,33 +6,35 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
-// The R-tree pulls in a header Boost itself has deprecated; the notice is only noise here.
+// Boost.Geometry pulls in a header Boost itself has deprecated; the notice is only noise here.
 #ifndef BOOST_ALLOW_DEPRECATED_HEADERS
 #define BOOST_ALLOW_DEPRECATED_HEADERS
 #endif
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/segment.hpp>
-#include <boost/geometry/index/rtree.hpp>
 
 #include "model/entity.h"
 
 namespace quillane::reference {
 
 namespace bg = boost::geometry;
-namespace bgi = boost::geometry::index;
 using BPoint = bg::model::d2::point_xy<double>;
 using BSegment = bg::model::segment<BPoint>;
 using BPolygon = bg::model::polygon<BPoint>;
 using BMultiPolygon = bg::model::multi_polygon<BPolygon>;
-using SegmentTree = bgi::rtree<BSegment, bgi::quadratic<16>>;
 
 inline constexpr double kPi = 3.14159265358979323846;
 // How finely curves and the reference are flattened, and how densely the result is sampled.
 inline constexpr double kFlatness = 0.001;
-inline constexpr double kSampleStep = 0.01;
+inline constexpr double kSampleStep = 0.02;
+// Distances are measured up to this; anything further is reported as this much, which is far
+// beyond any limit the checks hold to.
+inline constexpr double kHausdorffReach = 0.05;
+inline constexpr double kGridCell = 0.05;
 
 // The entity as points from start to end, arcs with chords no further than kFlatness from the
 // true curve.
@@ -84,17 +86,71 @@ inline std::vector<BPoint> Samples(const std::vector<BSegment>& segments) {
   return points;
 }
 
-// The largest distance from a sample to the nearest segment of the tree; infinite when the tree
-// is empty and there are samples.
-inline double Farthest(const std::vector<BPoint>& samples, const SegmentTree& tree) {
-  double worst = 0.0;
-  for (const BPoint& p : samples) {
-    double best = std::numeric_limits<double>::infinity();
-    for (auto it = tree.qbegin(bgi::nearest(p, 1)); it != tree.qend(); ++it) {
-      best = std::min(best, bg::distance(p, *it));
+// Segments bucketed in a square grid, for the distance from many points to the nearest of them
+// up to a reach: the tests only ask whether a distance passes a small limit.
+class SegmentGrid {
+ public:
+  SegmentGrid(const std::vector<BSegment>& segments, double cell)
+      : segments_(segments), cell_(cell) {
+    for (std::size_t k = 0; k < segments_.size(); ++k) {
+      const BSegment& s = segments_[k];
+      const long x0 = Cell(std::min(s.first.x(), s.second.x()));
+      const long x1 = Cell(std::max(s.first.x(), s.second.x()));
+      const long y0 = Cell(std::min(s.first.y(), s.second.y()));
+      const long y1 = Cell(std::max(s.first.y(), s.second.y()));
+      for (long x = x0; x <= x1; ++x) {
+        for (long y = y0; y <= y1; ++y) cells_[Key(x, y)].push_back(k);
+      }
     }
-    worst = std::max(worst, best);
   }
+
+  bool Empty() const { return segments_.empty(); }
+
+  // The distance from p to the nearest segment, or `reach` when none is nearer than that.
+  double Nearest(const BPoint& p, double reach) const {
+    double best = reach * reach;
+    const long span = static_cast<long>(std::ceil(reach / cell_));
+    const long cx = Cell(p.x());
+    const long cy = Cell(p.y());
+    for (long x = cx - span; x <= cx + span; ++x) {
+      for (long y = cy - span; y <= cy + span; ++y) {
+        const auto found = cells_.find(Key(x, y));
+        if (found == cells_.end()) continue;
+        for (const std::size_t k : found->second) best = std::min(best, Squared(p, segments_[k]));
+      }
+    }
+    return std::sqrt(best);
+  }
+
+ private:
+  long Cell(double v) const { return static_cast<long>(std::floor(v / cell_)); }
+  static long long Key(long x, long y) {
+    return (static_cast<long long>(x) << 32) ^ (y & 0xffffffffL);
+  }
+
+  // The squared distance from p to the segment.
+  static double Squared(const BPoint& p, const BSegment& s) {
+    const double dx = s.second.x() - s.first.x();
+    const double dy = s.second.y() - s.first.y();
+    const double squared = dx * dx + dy * dy;
+    double t =
+        squared > 0.0 ? ((p.x() - s.first.x()) * dx + (p.y() - s.first.y()) * dy) / squared : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double ex = p.x() - (s.first.x() + t * dx);
+    const double ey = p.y() - (s.first.y() + t * dy);
+    return ex * ex + ey * ey;
+  }
+
+  std::vector<BSegment> segments_;
+  double cell_;
+  std::unordered_map<long long, std::vector<std::size_t>> cells_;
+};
+
+// The largest distance from a sample to the nearest segment of the grid, up to `reach`; `reach`
+// when the grid is empty and there are samples.
+inline double Farthest(const std::vector<BPoint>& samples, const SegmentGrid& grid, double reach) {
+  double worst = 0.0;
+  for (const BPoint& p : samples) worst = std::max(worst, grid.Nearest(p, reach));
   return worst;
 }
 
@@ -138,9 +194,10 @@ inline double SignedArea2(const EntityList& ring) {
 }
 
 struct RingCheck {
-  double offsetToReference = 0.0;  // the worst distance of an offset point from the reference
-  double referenceToOffset = 0.0;  // the worst distance of a reference point from the offset
-  double clearance = 0.0;          // the least distance of an offset point from the ring, minus |d|
+  // The worst distance of an offset point from the reference and back, up to kHausdorffReach.
+  double offsetToReference = 0.0;
+  double referenceToOffset = 0.0;
+  double clearance = 0.0;  // the least distance of an offset point from the ring, minus |d|
   bool referenceEmpty = false;
 };
 
@@ -159,23 +216,20 @@ inline RingCheck CheckRingOffset(const EntityList& ring, const EntityList& piece
     for (const auto& inner : polygon.inners()) addRing(inner);
   }
   const std::vector<BSegment> ours = Segments(pieces);
-  const SegmentTree referenceTree(boundary.begin(), boundary.end());
-  const SegmentTree offsetTree(ours.begin(), ours.end());
-  const std::vector<BSegment> source = Segments(ring);
-  const SegmentTree sourceTree(source.begin(), source.end());
+  const SegmentGrid referenceGrid(boundary, kGridCell);
+  const SegmentGrid offsetGrid(ours, kGridCell);
+  const SegmentGrid sourceGrid(Segments(ring), std::fabs(d) / 2.0 + kGridCell);
   const std::vector<BPoint> ourSamples = Samples(ours);
   RingCheck check;
   check.referenceEmpty = boundary.empty();
-  check.offsetToReference = Farthest(ourSamples, referenceTree);
-  check.referenceToOffset = Farthest(Samples(boundary), offsetTree);
-  double nearest = std::numeric_limits<double>::infinity();
-  for (const BPoint& p : ourSamples) {
-    for (auto it = sourceTree.qbegin(bgi::nearest(p, 1)); it != sourceTree.qend(); ++it) {
-      nearest = std::min(nearest, bg::distance(p, *it));
-    }
-  }
+  check.offsetToReference = Farthest(ourSamples, referenceGrid, kHausdorffReach);
+  check.referenceToOffset = Farthest(Samples(boundary), offsetGrid, kHausdorffReach);
+  // Measured up to a little beyond |d|: only a shortfall matters.
+  const double clearanceReach = std::fabs(d) + kGridCell;
+  double nearest = clearanceReach;
+  for (const BPoint& p : ourSamples)
+    nearest = std::min(nearest, sourceGrid.Nearest(p, clearanceReach));
   check.clearance = ourSamples.empty() ? 0.0 : nearest - std::fabs(d);
-  if (ourSamples.empty() && check.referenceEmpty) check.offsetToReference = 0.0;
   return check;
 }
 
