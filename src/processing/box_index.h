@@ -2,6 +2,7 @@
 // boxes may touch this one" without testing every pair of pieces.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,10 +47,13 @@ class BoxIndex {
   template <class Visit>
   void Walk(const Box& box, std::size_t first, Visit& visit) const {
     if (nodes_.empty()) return;
-    std::vector<std::uint32_t> stack{0};
-    while (!stack.empty()) {
-      const std::uint32_t at = stack.back();
-      stack.pop_back();
+    // Depth-first with both children pushed: never more than twice the depth (under 64 for any
+    // list that fits in memory) waiting at once, so a fixed array spares an allocation a query.
+    std::array<std::uint32_t, 128> stack;
+    std::size_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const std::uint32_t at = stack[--top];
       const Node& node = nodes_[at];
       if (node.maxId < first || !BoxesOverlap(node.box, box)) continue;
       if (node.right == 0) {
@@ -59,8 +63,8 @@ class BoxIndex {
         }
         continue;
       }
-      stack.push_back(node.right);
-      stack.push_back(at + 1);
+      stack[top++] = node.right;
+      stack[top++] = at + 1;
     }
   }
 

@@ -103,6 +103,9 @@ std::optional<Point> CornerCrossing(Point corner, const OffsetPair& pair, double
 // left out and the next one starts where the previous kept piece ended.
 class PieceRun {
  public:
+  // A piece per entity and at most one join arc per corner.
+  explicit PieceRun(std::size_t entities) { pieces_.reserve(2 * entities); }
+
   void Add(Entity piece, bool wholeCircle, bool carry) {
     if (Vanished(piece)) return;
     if (!piece.IsArc()) piece.kind = EntityKind::kLine;
@@ -208,8 +211,8 @@ bool JoinOffsets(const Entity& first, const Entity& second, double distance, Off
 }
 
 EntityList OffsetPath(const EntityList& path, double distance) {
-  PieceRun run;
   const std::size_t n = path.size();
+  PieceRun run(n);
   if (n == 0) return {};
   if (n == 1) {
     run.Add(OffsetEntity(path[0], distance), IsWholeCircle(path[0]), false);

@@ -133,28 +133,39 @@ double Position(const Entity& piece, Point x) {
   return kFullTurn - at < at - sweep ? 0.0 : sweep;
 }
 
+// A point where a piece is to be split, and how far along it lies.
 struct Cut {
+  std::size_t piece = 0;
   double position = 0.0;
   Point point;
+
+  friend bool operator<(const Cut& a, const Cut& b) {
+    return a.piece != b.piece ? a.piece < b.piece : a.position < b.position;
+  }
 };
 
-// The crossing points of every pair of pieces of which at least one is among the first `kept`
-// (the rest only cut), listed per piece. Pieces that merely touch end to start add a cut at that
-// end, which splits nothing.
-std::vector<std::vector<Cut>> CutsOf(const EntityList& pieces, std::size_t kept) {
-  const std::vector<Box> boxes = AcceptanceBoxes(pieces);
+// The points where a piece crosses another piece or a cutter, sorted by piece and then along it.
+// Pieces that merely touch end to start add a cut at that end, which splits nothing.
+std::vector<Cut> CutsOf(const EntityList& pieces, const EntityList& cutters) {
+  const std::size_t m = pieces.size();
+  std::vector<Box> boxes = AcceptanceBoxes(pieces);
+  for (const Entity& cutter : cutters) boxes.push_back(AcceptanceBox(cutter));
   const BoxIndex index(boxes);
-  std::vector<std::vector<Cut>> cuts(pieces.size());
+  const auto at = [&](std::size_t k) -> const Entity& {
+    return k < m ? pieces[k] : cutters[k - m];
+  };
+  std::vector<Cut> cuts;
   std::vector<Point> points;
-  for (std::size_t i = 0; i < kept; ++i) {
+  for (std::size_t i = 0; i < m; ++i) {
     index.ForEachOverlapping(boxes[i], i, [&](std::size_t b) {
-      Crossings(pieces[i], pieces[b], points);
+      Crossings(pieces[i], at(b), points);
       for (const Point x : points) {
-        cuts[i].push_back({Position(pieces[i], x), x});
-        cuts[b].push_back({Position(pieces[b], x), x});
+        cuts.push_back({i, Position(pieces[i], x), x});
+        if (b < m) cuts.push_back({b, Position(pieces[b], x), x});
       }
     });
   }
+  std::sort(cuts.begin(), cuts.end());
   return cuts;
 }
 
@@ -293,30 +304,23 @@ void RemoveOffsetLoops(EntityList& pieces, const EntityList& path, double distan
   const double reach = size - kOffsetClearance - size * (1.0 - std::cos(kOffsetStraightOn));
   if (pieces.empty() || !(reach > 0.0)) return;
   const std::size_t m = pieces.size();
-  const EntityList cutters = Cutters(path, distance);
-  EntityList all;
-  all.reserve(m + cutters.size());
-  all.insert(all.end(), pieces.begin(), pieces.end());
-  all.insert(all.end(), cutters.begin(), cutters.end());
-  std::vector<std::vector<Cut>> cuts = CutsOf(all, m);
+  const std::vector<Cut> cuts = CutsOf(pieces, Cutters(path, distance));
   const Clearance clearance(path, reach);
   KeptParts kept(m);
+  auto next = cuts.begin();
   for (std::size_t i = 0; i < m; ++i) {
     const Entity& piece = pieces[i];
-    std::vector<Cut>& at = cuts[i];
-    std::sort(at.begin(), at.end(),
-              [](const Cut& a, const Cut& b) { return a.position < b.position; });
-    // Cuts closer together than kTouchTolerance are one: a shorter part could have its ends in
-    // one direction from an arc's centre and pass for a whole circle.
     Point from = piece.start;
     const auto part = [&](Point to) {
       if (clearance.Keeps(Midway(piece, from, to))) kept.Add(piece, i, from, to);
       from = to;
     };
-    for (const Cut& cut : at) {
-      if (Distance(cut.point, from) < kTouchTolerance) continue;
-      if (Distance(cut.point, piece.end) < kTouchTolerance) continue;
-      part(cut.point);
+    // Cuts closer together than kTouchTolerance are one: a shorter part could have its ends in
+    // one direction from an arc's centre and pass for a whole circle.
+    for (; next != cuts.end() && next->piece == i; ++next) {
+      if (Distance(next->point, from) < kTouchTolerance) continue;
+      if (Distance(next->point, piece.end) < kTouchTolerance) continue;
+      part(next->point);
     }
     part(piece.end);
   }
