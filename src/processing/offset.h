@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <vector>
 
 #include "geometry/tolerances.h"
 #include "model/entity.h"
@@ -22,8 +20,6 @@ inline constexpr double kOffsetStraightOn = 0.00872664625997165;
 // with a negative or zero distance a turn above 200°. Between the two the pieces are trimmed.
 inline constexpr double kOffsetJoinTurnBelow = 2.7925268031909276;
 inline constexpr double kOffsetJoinTurnAbove = 3.49065850398866;
-// Pieces whose ends touch this closely are neighbours, not a crossing.
-inline constexpr double kOffsetEndTouch = 0.001;
 // The bisector probe that chooses between two corner crossings reaches |d| plus this.
 inline constexpr double kOffsetProbeReach = 1.0;
 // A part of the raw offset is kept when its midpoint lies at least |d| less this from the run:
@@ -76,8 +72,10 @@ EntityList OffsetPath(const EntityList& path, double distance);
 // every point where two of them cross, and exactly the parts whose midpoints lie at least
 // |distance| − kOffsetClearance (and the straight-on allowance) from the whole of `path` are kept,
 // in order. Parts of one piece that stay neighbours are one piece again. The offset is also split
-// where it enters the circles of radius |distance| about an open run's two ends and about the ends
-// of arcs that vanished, since no piece of its own marks those. A distance of 0 keeps everything.
+// where it meets the raw offset to the other side (where the run folds back or crosses itself,
+// that bounds the region near it too) and the circles of radius |distance| about an open run's
+// two ends and about the ends of arcs that vanished, since no piece of its own marks those. A
+// distance of 0 keeps everything.
 void RemoveOffsetLoops(EntityList& pieces, const EntityList& path, double distance);
 
 // What OffsetSelected did: the runs it offset and how many of them left no piece at all.

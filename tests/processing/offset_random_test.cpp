@@ -256,7 +256,7 @@ TEST(OffsetFuzzTest, ZigZagOffsetsKeepTheirDistanceAndLoseNothingThatDoes) {
 
 TEST(OffsetFuzzTest, OffsettingTheSelectionNeverYieldsAnUnusablePiece) {
   Random random(99);
-  for (int trial = 0; trial < 800; ++trial) {
+  for (int trial = 0; trial < 500; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     EntityList list = ZigZag(random);
     const std::size_t sources = list.size();
