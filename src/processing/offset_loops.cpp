@@ -1,7 +1,8 @@
 // Loop removal of offsetting: the raw offset of a run is split at all its self-crossings and only
-// the parts that keep their distance from the run survive. Every point at exactly the offset
-// distance from the run lies on the raw offset, so no special case for where a ring starts, how
-// short a piece is or which corner a crossing belongs to is needed.
+// the parts that keep their distance from the run survive. The edge of the region within the
+// distance of the run lies on the raw offsets to both sides and on circles about the run's loose
+// ends, so splitting at those leaves every part wholly in or out of it, and no special case for
+// where a ring starts, how short a piece is or which corner a crossing belongs to is needed.
 #include <algorithm>
 #include <cmath>
 #include <optional>
