@@ -41,6 +41,9 @@ struct OffsetPair {
   Entity joinArc;
   // Whether the two pieces now meet end to start (directly or through the join arc).
   bool meets = false;
+  // Whether they meet by being extended past their ends (a shallow outside corner): the offset
+  // proper would go round the corner point there, a hair inside the two extensions.
+  bool extended = false;
 };
 
 // The entity moved sideways by the signed distance: positive to the left of its direction of
@@ -74,8 +77,8 @@ EntityList OffsetPath(const EntityList& path, double distance);
 // in order. Parts of one piece that stay neighbours are one piece again. The offset is also split
 // where it meets the raw offset to the other side (where the run folds back or crosses itself,
 // that bounds the region near it too) and the circles of radius |distance| about an open run's
-// two ends and about the ends of arcs that vanished, since no piece of its own marks those. A
-// distance of 0 keeps everything.
+// two ends, about the ends of arcs that vanished and about shallow outside corners, since no
+// piece of its own marks those. A distance of 0 keeps everything.
 void RemoveOffsetLoops(EntityList& pieces, const EntityList& path, double distance);
 
 // What OffsetSelected did: the runs it offset and how many of them left no piece at all.

@@ -279,9 +279,10 @@ class KeptParts {
 // What else bounds the region within |d| of the run, beside the raw offset itself: the raw offset
 // to the other side (where a run folds back or crosses itself, the offset of one part runs into
 // the other side of another part), and circles of radius |d| about the points where the offset
-// has an end of its own: the two ends of an open run and the ends of every arc whose offset
-// vanished to either side. The raw offset enters and leaves that region only across these, so
-// cutting at them leaves no part partly inside it.
+// has an end of its own (the two ends of an open run, the ends of every arc whose offset vanished
+// to either side) or goes past the corner's own circle (the corners it closes by extension). The
+// raw offset enters and leaves that region only across these, so cutting at them leaves no part
+// partly inside it.
 EntityList Cutters(const EntityList& path, double distance) {
   EntityList cutters = OffsetPath(path, -distance);
   const double r = std::fabs(distance);
@@ -294,6 +295,19 @@ EntityList Cutters(const EntityList& path, double distance) {
     if (OffsetEntity(e, distance).radius > 0.0 && OffsetEntity(e, -distance).radius > 0.0) continue;
     cutters.push_back(CircleEntity(e.start, r));
     cutters.push_back(CircleEntity(e.end, r));
+  }
+  // Shallow outside corners are closed by extending the pieces, which leaves the corner's own
+  // circle out of the raw offset; where another part of the offset passes close by at a slant,
+  // that circle is where it leaves the region.
+  const std::size_t n = path.size();
+  const bool closed = n > 1 && Distance(path.back().end, path.front().start) < kOffsetClosedGap;
+  OffsetPair pair;
+  for (std::size_t k = 1; k < n + (closed ? 1 : 0); ++k) {
+    const Entity& first = path[k - 1];
+    JoinOffsets(first, path[k % n], distance, pair);
+    bool extended = pair.extended;
+    JoinOffsets(first, path[k % n], -distance, pair);
+    if (extended || pair.extended) cutters.push_back(CircleEntity(first.end, r));
   }
   return cutters;
 }

@@ -215,7 +215,8 @@ double ExactDistanceToRun(const EntityList& run, Point p) {
 
 // The offset is exactly the part of the raw offset that keeps its distance from the run: every
 // point of it lies at least |d| (less the allowance) from the run, and every point of the raw
-// offset clearly further than |d| from the run is part of it.
+// offset clearly further than |d| from the run is part of it (up to the joints kept parts are
+// closed across).
 TEST(OffsetFuzzTest, ZigZagOffsetsKeepTheirDistanceAndLoseNothingThatDoes) {
   Random random(7031);
   int cut = 0;
@@ -245,7 +246,8 @@ TEST(OffsetFuzzTest, ZigZagOffsetsKeepTheirDistanceAndLoseNothingThatDoes) {
         }
         double covered = std::numeric_limits<double>::infinity();
         for (const Entity& kept : pieces) covered = std::min(covered, DistanceToPiece(kept, p));
-        lost = lost || covered > 1e-6;
+        // Kept parts may start up to kCoincidence from where they were cut, to close a joint.
+        lost = lost || covered > kCoincidence;
       }
     }
     EXPECT_FALSE(lost);
