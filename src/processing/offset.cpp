@@ -174,7 +174,6 @@ bool JoinOffsets(const Entity& first, const Entity& second, double distance, Off
   pair.second = OffsetEntity(second, distance);
   pair.joined = false;
   pair.meets = false;
-  pair.extended = false;
   if (Vanished(pair.first) || Vanished(pair.second)) return false;
   pair.meets = true;
   const double incoming = TravelAtEnd(pair.first);
@@ -205,7 +204,6 @@ bool JoinOffsets(const Entity& first, const Entity& second, double distance, Off
   if (usable) {
     pair.first.end = *crossing;
     pair.second.start = *crossing;
-    pair.extended = shallowOutside;
   } else {
     pair.meets = Distance(pair.first.end, pair.second.start) < kCoincidence;
   }

@@ -41,9 +41,6 @@ struct OffsetPair {
   Entity joinArc;
   // Whether the two pieces now meet end to start (directly or through the join arc).
   bool meets = false;
-  // Whether they meet by being extended past their ends (a shallow outside corner): the offset
-  // proper would go round the corner point there, a hair inside the two extensions.
-  bool extended = false;
 };
 
 // The entity moved sideways by the signed distance: positive to the left of its direction of

@@ -301,13 +301,20 @@ EntityList Cutters(const EntityList& path, double distance) {
   // that circle is where it leaves the region.
   const std::size_t n = path.size();
   const bool closed = n > 1 && Distance(path.back().end, path.front().start) < kOffsetClosedGap;
-  OffsetPair pair;
+  // Offsetting keeps the directions of travel, so the run's own turns tell which corners those
+  // are on either side: between the round joins and straight on.
   for (std::size_t k = 1; k < n + (closed ? 1 : 0); ++k) {
     const Entity& first = path[k - 1];
-    JoinOffsets(first, path[k % n], distance, pair);
-    bool extended = pair.extended;
-    JoinOffsets(first, path[k % n], -distance, pair);
-    if (extended || pair.extended) cutters.push_back(CircleEntity(first.end, r));
+    const Entity& second = path[k % n];
+    const double incoming =
+        first.IsArc() ? EndTangentAngle(first) : PointAngle(first.start, first.end);
+    const double outgoing =
+        second.IsArc() ? StartTangentAngle(second) : PointAngle(second.start, second.end);
+    if (std::fabs(incoming - outgoing) < kOffsetStraightOn) continue;
+    const double turn = CornerTurn(incoming, outgoing);
+    if (turn >= kOffsetJoinTurnBelow && turn <= kOffsetJoinTurnAbove) {
+      cutters.push_back(CircleEntity(first.end, r));
+    }
   }
   return cutters;
 }
