@@ -1,5 +1,6 @@
 // Offsetting one long selected stroke: a meander of short lines and arcs with sharp bends, so the
-// inside offsets cross themselves and the loop search has real work, at 1,000 and 10,000 pieces.
+// inside offsets cross themselves and the loop search has real work, at 1,000, 10,000 and 100,000
+// pieces.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -61,6 +62,7 @@ void BM_OffsetStroke(benchmark::State& state) {
 BENCHMARK(BM_OffsetStroke)
     ->Arg(1000)
     ->Arg(10000)
+    ->Arg(100000)
     ->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMillisecond);
 

@@ -51,14 +51,20 @@ int RunOffset(CliContext& context) {
     EntityList& entities = (*set)[code].entities;
     const std::size_t before = entities.size();
     for (Entity& e : entities) e.selected = true;
-    OffsetSelected(entities, *distance);
+    const OffsetOutcome outcome = OffsetSelected(entities, *distance);
     // The file keeps no selection; the pieces are plain strokes like the rest.
     for (Entity& e : entities) e.selected = false;
-    if (entities.size() == before) continue;
-    ++changed;
-    added += entities.size() - before;
-    report += "character " + std::to_string(code) + ": " +
-              std::to_string(entities.size() - before) + " added\n";
+    const std::size_t pieces = entities.size() - before;
+    if (pieces == 0 && outcome.vanished == 0) continue;
+    if (pieces > 0) ++changed;
+    added += pieces;
+    report += "character " + std::to_string(code) + ": " + std::to_string(pieces) + " added";
+    // A stroke too tight for the distance leaves nothing; say so rather than pass over it.
+    if (outcome.vanished > 0) {
+      report += ", nothing left for " + std::to_string(outcome.vanished) +
+                (outcome.vanished == 1 ? " stroke" : " strokes");
+    }
+    report += "\n";
   }
   // The counts are printed only once the file is written, so they never describe a lost result.
   if (!SaveSet(context, args.positional[1], *set)) return kExitFailure;

@@ -2,6 +2,7 @@
 // towards; the selection is offset by the Offset Distance setting, which [d]istance changes.
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "commands/command_engine.h"
 #include "commands/command_options.h"
@@ -107,16 +108,24 @@ class OffsetCommand : public Command {
       return;
     }
     const std::size_t count = engine.CountSelected();
-    OffsetSelected(engine.Entities(), *distance);
+    const OffsetOutcome outcome = OffsetSelected(engine.Entities(), *distance);
     engine.Host().SetOverlay({});
     if (count < 2) {
       DeselectAll(engine.Entities());
       s.pickStage = 0;
       engine.PromptCommand();
       engine.Host().Redraw();
-      return;
+    } else {
+      engine.EndCommand();
     }
-    engine.EndCommand();
+    // Otherwise a stroke too tight for the distance would only seem to have been ignored.
+    if (outcome.vanished > 0)
+      engine.Host().SetStatusMessage(NothingLeftMessage(*distance, outcome));
+  }
+
+  static std::string NothingLeftMessage(double distance, const OffsetOutcome& outcome) {
+    return "Offset: nothing left at distance " + PromptNumber(std::fabs(distance)) + " for " +
+           std::to_string(outcome.vanished) + (outcome.vanished == 1 ? " stroke" : " strokes");
   }
 };
 

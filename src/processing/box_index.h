@@ -2,6 +2,7 @@
 // boxes may touch this one" without testing every pair of pieces.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,23 +24,13 @@ class BoxIndex {
   // Calls visit(id) once for every stored box that overlaps `box` and whose id exceeds `after`.
   template <class Visit>
   void ForEachOverlapping(const Box& box, std::size_t after, Visit&& visit) const {
-    if (nodes_.empty()) return;
-    std::vector<std::uint32_t> stack{0};
-    while (!stack.empty()) {
-      const std::uint32_t at = stack.back();
-      stack.pop_back();
-      const Node& node = nodes_[at];
-      if (node.maxId <= after || !BoxesOverlap(node.box, box)) continue;
-      if (node.right == 0) {
-        for (std::uint32_t k = node.begin; k < node.end; ++k) {
-          const std::uint32_t id = order_[k];
-          if (id > after && BoxesOverlap(boxes_[id], box)) visit(static_cast<std::size_t>(id));
-        }
-        continue;
-      }
-      stack.push_back(node.right);
-      stack.push_back(at + 1);
-    }
+    Walk(box, after + 1, visit);
+  }
+
+  // The same for every stored box that overlaps `box`.
+  template <class Visit>
+  void ForEachOverlapping(const Box& box, Visit&& visit) const {
+    Walk(box, 0, visit);
   }
 
  private:
@@ -52,6 +43,30 @@ class BoxIndex {
   };
 
   std::uint32_t Build(std::uint32_t begin, std::uint32_t end);
+
+  template <class Visit>
+  void Walk(const Box& box, std::size_t first, Visit& visit) const {
+    if (nodes_.empty()) return;
+    // Depth-first with both children pushed: never more than twice the depth (under 64 for any
+    // list that fits in memory) waiting at once, so a fixed array spares an allocation a query.
+    std::array<std::uint32_t, 128> stack;
+    std::size_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const std::uint32_t at = stack[--top];
+      const Node& node = nodes_[at];
+      if (node.maxId < first || !BoxesOverlap(node.box, box)) continue;
+      if (node.right == 0) {
+        for (std::uint32_t k = node.begin; k < node.end; ++k) {
+          const std::uint32_t id = order_[k];
+          if (id >= first && BoxesOverlap(boxes_[id], box)) visit(static_cast<std::size_t>(id));
+        }
+        continue;
+      }
+      stack[top++] = node.right;
+      stack[top++] = at + 1;
+    }
+  }
 
   std::vector<Box> boxes_;
   std::vector<std::uint32_t> order_;

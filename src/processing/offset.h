@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <vector>
 
+#include "geometry/tolerances.h"
 #include "model/entity.h"
 
 namespace quillane {
@@ -21,10 +20,17 @@ inline constexpr double kOffsetStraightOn = 0.00872664625997165;
 // with a negative or zero distance a turn above 200°. Between the two the pieces are trimmed.
 inline constexpr double kOffsetJoinTurnBelow = 2.7925268031909276;
 inline constexpr double kOffsetJoinTurnAbove = 3.49065850398866;
-// Pieces whose ends touch this closely are neighbours, not a crossing.
-inline constexpr double kOffsetEndTouch = 0.001;
 // The bisector probe that chooses between two corner crossings reaches |d| plus this.
 inline constexpr double kOffsetProbeReach = 1.0;
+// A part of the raw offset is kept when its midpoint lies at least |d| less this from the run:
+// room for rounding and for pieces carried across a joint that runs straight on within
+// kOffsetStraightOn (which brings them nearer by up to |d|·(1 − cos kOffsetStraightOn), added to
+// this). Any more, and the shallow spikes of a tight inside corner would pass.
+inline constexpr double kOffsetClearance = kTouchTolerance;
+// An outside corner too shallow for a round join is trimmed by extending both pieces to their
+// crossing, which lies |d| / cos(10°) from the corner at most; a crossing further out than this
+// many times |d| is a false one (nearly tangent circles) and the pieces are left as they are.
+inline constexpr double kOffsetShallowReach = 1.5;
 
 // What JoinOffsets leaves for OffsetPath: the two offset pieces and, at an outside corner, the
 // round join between them.
@@ -33,6 +39,8 @@ struct OffsetPair {
   Entity second;
   bool joined = false;
   Entity joinArc;
+  // Whether the two pieces now meet end to start (directly or through the join arc).
+  bool meets = false;
 };
 
 // The entity moved sideways by the signed distance: positive to the left of its direction of
@@ -46,59 +54,40 @@ Entity OffsetEntity(const Entity& entity, double distance);
 double CornerTurn(double incoming, double outgoing);
 
 // Offsets two consecutive entities of a run into `pair` and treats the corner between them: an
-// outside corner gets a round join about the run's corner point, any other corner has the two
-// pieces trimmed to their crossing. False, with no corner treated, when either piece is an arc
-// that vanished.
+// outside corner gets a round join about the run's corner point, a shallow outside corner has
+// the two pieces extended to their crossing, an inside corner has them trimmed to their crossing
+// when it lies on both (otherwise they are left whole: a short piece would be turned round). False,
+// with no corner treated, when either piece is an arc that vanished.
 bool JoinOffsets(const Entity& first, const Entity& second, double distance, OffsetPair& pair);
 
-// The offset pieces of one run of connected entities, in order, each line of kind 1; a closed run
-// gives a closed ring. Vanished arcs give no piece and their neighbours are not made to meet
-// across the gap; no piece of zero length or with a non-finite coordinate is produced.
+// The raw offset pieces of one run of connected entities, in order, each line of kind 1; a closed
+// run gives a ring. Where two neighbours' offsets meet (trimmed to a crossing that lies on both,
+// joined by a round arc, or already touching) the second starts where the first ends; elsewhere
+// (an inside corner whose crossing lies beyond a short piece, the gap of a vanished arc) each
+// keeps its own end and the crossings are left to RemoveOffsetLoops. No piece of zero length or
+// with a non-finite coordinate is produced.
 EntityList OffsetPath(const EntityList& path, double distance);
 
-// Where an offset piece comes from in its run: the entity at that position (0-based), or for a
-// round join the corner point at that entity's end.
-struct PieceOrigin {
-  std::size_t entity = 0;
-  bool corner = false;
+// Cuts the raw offset of `path` at `distance` down to the offset proper: the pieces are split at
+// every point where two of them cross, and exactly the parts whose midpoints lie at least
+// |distance| − kOffsetClearance (and the straight-on allowance) from the whole of `path` are kept,
+// in order. Parts of one piece that stay neighbours are one piece again. The offset is also split
+// where it meets the raw offset to the other side (where the run folds back or crosses itself,
+// that bounds the region near it too) and the circles of radius |distance| about an open run's
+// two ends, about the ends of arcs that vanished and about shallow outside corners, since no
+// piece of its own marks those. A distance of 0 keeps everything.
+void RemoveOffsetLoops(EntityList& pieces, const EntityList& path, double distance);
 
-  friend bool operator==(const PieceOrigin&, const PieceOrigin&) = default;
+// What OffsetSelected did: the runs it offset and how many of them left no piece at all.
+struct OffsetOutcome {
+  std::size_t runs = 0;
+  std::size_t vanished = 0;
 };
-
-// OffsetPath's pieces with the origin of each, and whether the run was closed.
-struct TracedOffset {
-  EntityList pieces;
-  std::vector<PieceOrigin> origins;
-  bool closed = false;
-};
-
-TracedOffset TraceOffsetPath(const EntityList& path, double distance);
-
-// The first piece after pieces[i] (0-based) that crosses it, skipping pieces that merely touch it
-// end to end; none for the last two pieces.
-std::optional<std::size_t> FindOffsetCrossing(std::size_t i, const EntityList& pieces);
-
-// Trims p's end and q's start to their crossing; false, changing nothing, when they do not cross.
-bool TrimOffsetPair(Entity& p, Entity& q);
-
-// Cuts out the loops an offset run makes where it crosses itself: from each piece the run jumps to
-// the first later piece that crosses it, both trimmed to the crossing. A crossing with the very
-// last piece is kept. Pieces that the trimming reduces to nothing are dropped.
-void RemoveOffsetLoops(EntityList& pieces);
-
-// The same for pieces whose origins are known, which tells a loop the offsetting made from a true
-// crossing: where the run itself comes back onto itself (the bowls of a B drawn in one stroke,
-// the bar an e crosses), the offsets of the two parts that meet cross too, and everything between
-// them is real. Such crossings are not cut; a crossing between offsets of neighbouring parts of
-// the run, or of parts that do not meet, is cut as above. `path` is the run that was offset.
-std::optional<std::size_t> FindOffsetCrossing(std::size_t i, const TracedOffset& offset,
-                                              const EntityList& path);
-void RemoveOffsetLoops(TracedOffset& offset, const EntityList& path);
 
 // Offsets every run of connected selected entities of the list by the signed distance and cuts
-// the loops of each run's offset (the traced form above). The sources stay where they are,
-// deselected; the offset pieces are appended, selected. Selected pieces of zero length are
-// deselected without taking part.
-void OffsetSelected(EntityList& list, double distance);
+// the loops of each run's offset. The sources stay where they are, deselected; the offset pieces
+// are appended, selected. Selected pieces shorter than kCoincidence (or with an unusable
+// coordinate) are deselected without taking part.
+OffsetOutcome OffsetSelected(EntityList& list, double distance);
 
 }  // namespace quillane

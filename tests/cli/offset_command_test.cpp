@@ -69,6 +69,34 @@ TEST_F(OffsetCommandTest, ANegativeDistanceGoesRightAndRoundsOutsideCorners) {
   EXPECT_THAT(written, HasSubstr("NCHR_42 6.000; S0,0 L4,0\r\n"));
 }
 
+TEST_F(OffsetCommandTest, SaysWhichCharactersHaveStrokesThatLeaveNothing) {
+  // The square is 10 wide: offset 6 inwards it leaves nothing; the line still gets its copy.
+  const CliRun run = RunWords({"offset", in_, Path("out.chr"), "6"});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out,
+            "character 65: 0 added, nothing left for 1 stroke\n"
+            "character 66: 1 added\n"
+            "total: 1 piece added, 1 character offset\n");
+}
+
+TEST_F(OffsetCommandTest, AnArcIntoAShortLineKeepsTheLinesDirection) {
+  // A user's stroke: the arc used to run past the short line, which then ran backwards.
+  std::ofstream(Path("arc.chr"), std::ios::binary)
+      << "NCHR_41 21.000; S72.26,-0.263 AW73.125,-0.298 72.738,0.855 L73.479,0.218\r\n\r\n";
+  const CliRun run = RunWords({"offset", Path("arc.chr"), Path("out.chr"), "0.1"});
+  EXPECT_EQ(run.status, kExitOk) << run.err;
+  EXPECT_EQ(run.out, "character 65: 2 added\ntotal: 2 pieces added, 1 character offset\n");
+  const DefinitionsRead read = ReadCharacterFile(Path("out.chr"));
+  ASSERT_TRUE(read.ok);
+  const SetBuild build = BuildCharacterSet(read.definitions);
+  const EntityList& a = build.set[0x41].entities;
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_TRUE(a[2].IsArc());
+  // The source line runs up and to the right; so does its offset.
+  EXPECT_GT(a[3].end.x - a[3].start.x, 0.0);
+  EXPECT_GT(a[3].end.y - a[3].start.y, 0.0);
+}
+
 TEST_F(OffsetCommandTest, RefusesBadArgumentsAndUnreadableFiles) {
   struct Case {
     std::vector<std::string> words;

@@ -205,6 +205,34 @@ TEST_F(OffsetCommandTest, ThePreviewIsTheClicksResultDrawnOnACopy) {
   }
 }
 
+TEST_F(OffsetCommandTest, AnOffsetThatLeavesNothingSaysSo) {
+  // Circles of radius 0.3 offset inwards by 0.5: one picked, then two selected together.
+  const Entity small = CircleEntity({0, 0}, 0.3);
+  const Entity other = CircleEntity({5, 0}, 0.3);
+  Start({small, other});
+  Type({"D0.5"});
+  Click(engine, host, {0.3, 0});
+  Click(engine, host, {0.1, 0});
+  EXPECT_EQ(host.message, "Offset: nothing left at distance 0.5 for 1 stroke");
+  EXPECT_EQ(host.entities.size(), 2u);
+  EXPECT_EQ(engine.State().pickStage, 0);
+  EXPECT_TRUE(engine.State().commandActive);
+  engine.EscapePressed();
+
+  host.message.clear();
+  Start(AllSelected({small, other}));
+  Click(engine, host, {0.1, 0});
+  EXPECT_EQ(host.message, "Offset: nothing left at distance 0.5 for 2 strokes");
+  EXPECT_EQ(host.entities.size(), 2u);
+  // An offset that leaves something says nothing.
+  host.message.clear();
+  Start({small});
+  Click(engine, host, {0.3, 0});
+  Click(engine, host, {1, 0});
+  EXPECT_EQ(host.entities.size(), 2u);
+  EXPECT_EQ(host.message, "");
+}
+
 TEST_F(OffsetCommandTest, NothingIsPreviewedAtThePick) {
   Start({MakeLine({0, 0}, {10, 0})});
   engine.MouseMove(At(host, {5, 1}, 0));

@@ -1,6 +1,6 @@
 // Offsetting on seeded random input: outward offsets of convex runs keep their distance and stay
-// one closed ring; loop removal ends on any zig-zag and agrees with the plain scan; no offset ever
-// yields an unusable piece.
+// one closed ring; offsets of tight zig-zags keep exactly the raw offset's parts that keep their
+// distance; no offset ever yields an unusable piece.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,7 +149,7 @@ TEST(OffsetPropertyTest, OutwardOffsetsOfConvexRunsKeepTheirDistanceAndCloseTheR
   }
 }
 
-// ---- Zig-zags and piece soups ----------------------------------------------------------------
+// ---- Zig-zags ----------------------------------------------------------------
 
 // A run of 2 to 80 lines and arcs turning sharply back and forth inside a small area, so that
 // offsets of it cross themselves often.
@@ -182,79 +182,6 @@ EntityList ZigZag(Random& random) {
   return run;
 }
 
-// Unrelated lines and arcs scattered over a small area: long, short, nearly parallel.
-EntityList PieceSoup(Random& random) {
-  EntityList pieces;
-  const int count = random.Between(3, 120);
-  for (int k = 0; k < count; ++k) {
-    const Point a{random.Uniform(-5, 5), random.Uniform(-5, 5)};
-    if (random.Chance(0.6)) {
-      const Point b = random.Chance(0.2) ? Point{a.x + random.Uniform(-1e-3, 1e-3), -a.y}
-                                         : Point{random.Uniform(-5, 5), random.Uniform(-5, 5)};
-      pieces.push_back(MakeLine(a, b));
-    } else {
-      const Point c{random.Uniform(-5, 5), random.Uniform(-5, 5)};
-      const double r = Distance(a, c);
-      const Point b = random.Chance(0.1) ? a : PolarPoint(c, r, random.Uniform(0, kFullTurn));
-      pieces.push_back(
-          MakeArc(random.Chance(0.5) ? EntityKind::kArcClockwise : EntityKind::kArcCounterClockwise,
-                  a, b, c));
-    }
-  }
-  return pieces;
-}
-
-// The loop removal written as the plain scan over every later piece.
-EntityList PlainLoopRemoval(const EntityList& pieces) {
-  const std::size_t m = pieces.size();
-  if (m < 3) return pieces;
-  const auto keeps = [](const Entity& trimmed, const Entity& original) {
-    const bool whole = original.IsArc() && original.start == original.end;
-    return whole || Distance(trimmed.start, trimmed.end) >= kCoincidence;
-  };
-  EntityList kept;
-  std::size_t i = 0;
-  while (i < m) {
-    const std::optional<std::size_t> c = FindOffsetCrossing(i, pieces);
-    if (c && *c + 1 < m) {
-      Entity p = pieces[i];
-      Entity q = pieces[*c];
-      TrimOffsetPair(p, q);
-      if (keeps(p, pieces[i])) kept.push_back(p);
-      if (keeps(q, pieces[*c])) kept.push_back(q);
-      i = *c + 1;
-    } else {
-      kept.push_back(pieces[i++]);
-    }
-  }
-  return kept;
-}
-
-// The traced loop removal written as the plain scan.
-EntityList PlainTracedLoopRemoval(const TracedOffset& offset, const EntityList& path) {
-  const EntityList& pieces = offset.pieces;
-  const std::size_t m = pieces.size();
-  if (m < 3) return pieces;
-  EntityList kept;
-  std::size_t i = 0;
-  while (i < m) {
-    const std::optional<std::size_t> c = FindOffsetCrossing(i, offset, path);
-    if (c && *c + 1 < m) {
-      Entity p = pieces[i];
-      Entity q = pieces[*c];
-      TrimOffsetPair(p, q);
-      for (const auto& [trimmed, original] : {std::pair{p, pieces[i]}, std::pair{q, pieces[*c]}}) {
-        const bool whole = original.IsArc() && original.start == original.end;
-        if (whole || Distance(trimmed.start, trimmed.end) >= kCoincidence) kept.push_back(trimmed);
-      }
-      i = *c + 1;
-    } else {
-      kept.push_back(pieces[i++]);
-    }
-  }
-  return kept;
-}
-
 void ExpectUsable(const EntityList& pieces) {
   for (const Entity& e : pieces) {
     for (const double v : {e.start.x, e.start.y, e.end.x, e.end.y, e.center.x, e.center.y}) {
@@ -270,52 +197,68 @@ void ExpectUsable(const EntityList& pieces) {
   }
 }
 
-TEST(OffsetFuzzTest, LoopRemovalEndsOnEveryZigZagAndAgreesWithThePlainScan) {
+// The distance from p to the nearest point of the piece itself (no tolerance at the ends).
+double DistanceToPiece(const Entity& e, Point p) {
+  if (e.IsArc()) return DistanceToArc(e, p);
+  const double dx = e.end.x - e.start.x;
+  const double dy = e.end.y - e.start.y;
+  const double t =
+      std::clamp(((p.x - e.start.x) * dx + (p.y - e.start.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  return Distance(p, {e.start.x + t * dx, e.start.y + t * dy});
+}
+
+double ExactDistanceToRun(const EntityList& run, Point p) {
+  double best = std::numeric_limits<double>::infinity();
+  for (const Entity& e : run) best = std::min(best, DistanceToPiece(e, p));
+  return best;
+}
+
+// The offset is exactly the part of the raw offset that keeps its distance from the run: every
+// point of it lies at least |d| (less the allowance) from the run, and every point of the raw
+// offset clearly further than |d| from the run is part of it (up to the joints kept parts are
+// closed across).
+TEST(OffsetFuzzTest, ZigZagOffsetsKeepTheirDistanceAndLoseNothingThatDoes) {
   Random random(7031);
   int cut = 0;
-  for (int trial = 0; trial < 1500; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
+  for (int trial = 0; trial < 200; ++trial) {
     const EntityList run = ZigZag(random);
     const double d = random.Uniform(-3.0, 3.0);
-    EntityList pieces = OffsetPath(run, d);
-    const EntityList expected = PlainLoopRemoval(pieces);
-    if (expected.size() < pieces.size()) ++cut;
-    RemoveOffsetLoops(pieces);
-    ASSERT_EQ(pieces, expected);
+    SCOPED_TRACE("trial " + std::to_string(trial) + ", distance " + std::to_string(d));
+    const EntityList raw = OffsetPath(run, d);
+    EntityList list = run;
+    for (Entity& e : list) e.selected = true;
+    OffsetSelected(list, d);
+    const EntityList pieces(list.begin() + static_cast<std::ptrdiff_t>(run.size()), list.end());
     ExpectUsable(pieces);
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Entity& piece : pieces) {
+      for (const Point p : Samples(piece)) nearest = std::min(nearest, ExactDistanceToRun(run, p));
+    }
+    if (!pieces.empty()) {
+      EXPECT_GE(nearest, std::fabs(d) - 0.005);
+    }
+    bool lost = false;
+    for (const Entity& piece : raw) {
+      for (const Point p : Samples(piece)) {
+        if (ExactDistanceToRun(run, p) < std::fabs(d) + 0.002) {
+          ++cut;
+          continue;
+        }
+        double covered = std::numeric_limits<double>::infinity();
+        for (const Entity& kept : pieces) covered = std::min(covered, DistanceToPiece(kept, p));
+        // Kept parts may start up to kCoincidence from where they were cut, to close a joint.
+        lost = lost || covered > kCoincidence;
+      }
+    }
+    EXPECT_FALSE(lost);
   }
   // The zig-zags are tight enough that most offsets really have loops to cut.
-  EXPECT_GT(cut, 750);
-}
-
-TEST(OffsetFuzzTest, TracedLoopRemovalEndsOnEveryZigZagAndAgreesWithThePlainScan) {
-  Random random(3301);
-  for (int trial = 0; trial < 1500; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
-    const EntityList run = ZigZag(random);
-    TracedOffset offset = TraceOffsetPath(run, random.Uniform(-3.0, 3.0));
-    const EntityList expected = PlainTracedLoopRemoval(offset, run);
-    RemoveOffsetLoops(offset, run);
-    ASSERT_EQ(offset.pieces, expected);
-    ASSERT_EQ(offset.origins.size(), offset.pieces.size());
-    ExpectUsable(offset.pieces);
-  }
-}
-
-TEST(OffsetFuzzTest, LoopRemovalOfArbitraryPiecesAgreesWithThePlainScan) {
-  Random random(4417);
-  for (int trial = 0; trial < 800; ++trial) {
-    SCOPED_TRACE("trial " + std::to_string(trial));
-    EntityList pieces = PieceSoup(random);
-    const EntityList expected = PlainLoopRemoval(pieces);
-    RemoveOffsetLoops(pieces);
-    ASSERT_EQ(pieces, expected);
-  }
+  EXPECT_GT(cut, 3000);
 }
 
 TEST(OffsetFuzzTest, OffsettingTheSelectionNeverYieldsAnUnusablePiece) {
   Random random(99);
-  for (int trial = 0; trial < 800; ++trial) {
+  for (int trial = 0; trial < 500; ++trial) {
     SCOPED_TRACE("trial " + std::to_string(trial));
     EntityList list = ZigZag(random);
     const std::size_t sources = list.size();

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "geometry/arcs.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
+#include "model/character_file.h"
 
 namespace quillane {
 namespace {
@@ -355,115 +357,161 @@ TEST(OffsetSelectedTest, AnArcOfRadiusTwoOffsetByTwoLeavesNothing) {
 }
 
 TEST(OffsetSelectedTest, AZigZagOffsetPastItselfHasItsLoopCutOut) {
-  // A W offset into its valleys by 1.2: the valleys' trimmed corners rise above the peak, the
-  // first piece then crosses the join arc about the middle peak, and the piece between is cut.
-  EntityList list = Selected(Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}}));
-  const EntityList raw = OffsetPath(list, 1.2);
+  // A V with a small peak in its floor, offset into the V: the offsets of the two long sides
+  // cross above the peak, and what lies between them (the peak's sides and its round join) is
+  // the loop. The two crossing pieces are trimmed to the crossing.
+  const EntityList w = Polyline({{0, 3}, {1, 0}, {1.1, 0.2}, {1.2, 0}, {2.2, 3}});
+  EntityList list = Selected(w);
+  const EntityList raw = OffsetPath(list, 0.5);
   ASSERT_EQ(raw.size(), 5u);
   ASSERT_TRUE(raw[2].IsArc());
-  OffsetSelected(list, 1.2);
-  ASSERT_EQ(list.size(), 4u + 4u);
-  const Entity& first = list[4];
-  const Entity& arc = list[5];
-  EXPECT_EQ(first.end, arc.start) << "both trimmed to the crossing";
-  EXPECT_TRUE(IsOnArc(ToArcRecord(raw[2]), first.end));
-  EXPECT_TRUE(IsOnSegment(ToSegment(raw[0]), first.end));
-  ExpectPoint(first.start, raw[0].start);
-  ExpectPoint(arc.end, raw[2].end);
-  EXPECT_EQ(list[6], [&] {
-    Entity e = raw[3];
-    e.selected = true;
-    return e;
-  }());
+  OffsetSelected(list, 0.5);
+  const EntityList pieces(list.begin() + 4, list.end());
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].end, pieces[1].start);
+  EXPECT_TRUE(IsOnSegment(ToSegment(raw[0]), pieces[0].end));
+  EXPECT_TRUE(IsOnSegment(ToSegment(raw[4]), pieces[0].end));
+  EXPECT_EQ(pieces[0].start, raw[0].start);
+  EXPECT_EQ(pieces[1].end, raw[4].end);
+  EXPECT_TRUE(pieces[0].selected && pieces[1].selected);
 }
 
-// ---- Crossings and loops ---------------------------------------------------------------------
-
-TEST(OffsetCrossingTest, FindsTheFirstLaterCrossingAndSkipsNeighbours) {
-  const EntityList pieces = {
-      MakeLine({0, 0}, {10, 0}),     // 0
-      MakeLine({10, 0}, {5, -5}),    // 1: starts where 0 ends
-      MakeLine({5, -5}, {5, 5}),     // 2: crosses 0 at (5, 0)
-      MakeLine({5, 5}, {2, -2}),     // 3: crosses 0 too, later, and misses 1
-      MakeLine({2, -2}, {9, -2}),    // 4: crosses 1 and 2
-      MakeLine({20, 20}, {30, 20}),  // 5: far from everything
-  };
-  struct Case {
-    std::size_t i;
-    std::optional<std::size_t> crossing;
-  } cases[] = {
-      {0, 2},             // 1 only touches it
-      {1, 4},             // 2 touches it, 3 misses it
-      {2, 4},             // 3 touches it
-      {3, std::nullopt},  // 4 touches it, 5 is far
-      {4, std::nullopt},  // the last two pieces are not searched
-      {5, std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FindOffsetCrossing(c.i, pieces), c.crossing) << c.i;
-  // A piece that ends where piece i starts is its neighbour round a ring, not a crossing.
-  const EntityList ring = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
-                           MakeLine({10, 5}, {6, 5}), MakeLine({6, 5}, {0, 0})};
-  EXPECT_EQ(FindOffsetCrossing(0, ring), std::nullopt);
+TEST(OffsetSelectedTest, AValleyNarrowerThanTheOffsetLeavesOnlyWhatKeepsItsDistance) {
+  // The W's valleys are too narrow for 1.2 on either side: all that keeps its distance from the
+  // whole run is the top of the round join about the middle peak.
+  EntityList list = Selected(Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}}));
+  const OffsetOutcome outcome = OffsetSelected(list, 1.2);
+  EXPECT_EQ(outcome.runs, 1u);
+  EXPECT_EQ(outcome.vanished, 0u);
+  ASSERT_EQ(list.size(), 5u);
+  const Entity& top = list[4];
+  ASSERT_TRUE(top.IsArc());
+  ExpectPoint(top.center, {2, 3});
+  EXPECT_NEAR(Distance(top.start, {2, 3}), 1.2, 1e-9);
+  // It starts and ends where the neighbouring sides come within 1.2.
+  for (const Point end : {top.start, top.end}) {
+    EXPECT_NEAR(std::min(DistanceToSegment({{0, 3}, {1, 0}}, end),
+                         DistanceToSegment({{3, 0}, {4, 3}}, end)),
+                1.2, 1e-6);
+  }
 }
 
-TEST(OffsetCrossingTest, TrimsBothPiecesToTheirCrossingOrLeavesThem) {
-  Entity p = MakeLine({0, 0}, {10, 0});
-  Entity q = MakeArc(EntityKind::kArcCounterClockwise, {7, -1}, {3, -1}, {5, -1});
-  ASSERT_TRUE(TrimOffsetPair(p, q));
-  ExpectPoint(p.end, {5 + std::sqrt(3.0), 0});
-  EXPECT_EQ(q.start, p.end);
-  Entity far = MakeLine({0, 5}, {10, 5});
-  const Entity before = far;
-  Entity other = MakeLine({0, 0}, {10, 1});
-  EXPECT_FALSE(TrimOffsetPair(far, other));
-  EXPECT_EQ(far, before);
+// ---- Corners met by arcs and short pieces ------------------------------------------------------
+
+// Every piece starts where the one before it ends and lies at least |d| (less the allowance) from
+// the source path.
+void ExpectSoundOffset(const EntityList& pieces, const EntityList& path, double d) {
+  for (const Entity& piece : pieces) {
+    for (int s = 0; s <= 16; ++s) {
+      const double t = s / 16.0;
+      Point p{piece.start.x + (piece.end.x - piece.start.x) * t,
+              piece.start.y + (piece.end.y - piece.start.y) * t};
+      if (piece.IsArc()) {
+        const double from = PointAngle(piece.center, piece.start);
+        const double way = piece.kind == EntityKind::kArcClockwise ? -1.0 : 1.0;
+        p = PolarPoint(piece.center, Distance(piece.center, piece.start),
+                       from + way * ArcSweep(piece) * t);
+      }
+      double nearest = 1e300;
+      for (const Entity& e : path) {
+        nearest =
+            std::min(nearest, e.IsArc() ? DistanceToArc(e, p) : DistanceToSegment(ToSegment(e), p));
+      }
+      EXPECT_GE(nearest, std::fabs(d) - 0.005) << "at " << p.x << ", " << p.y;
+    }
+  }
 }
 
-TEST(RemoveOffsetLoopsTest, CutsFromACrossingToTheNextAndKeepsACrossingWithTheLastPiece) {
-  EntityList pieces = {
-      MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, -3}), MakeLine({10, -3}, {6, 2}),
-      MakeLine({6, 2}, {6, 5}),  MakeLine({6, 5}, {1, 5}),
-  };
-  RemoveOffsetLoops(pieces);
-  ASSERT_EQ(pieces.size(), 4u);
-  ExpectLine(pieces[0], {0, 0}, {7.6, 0});
-  ExpectLine(pieces[1], {7.6, 0}, {6, 2});
-  ExpectLine(pieces[3], {6, 5}, {1, 5});
-
-  // The last piece crossing the first is left alone.
-  EntityList last = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
-                     MakeLine({10, 5}, {5, 5}), MakeLine({5, 5}, {5, -5})};
-  const EntityList before = last;
-  RemoveOffsetLoops(last);
-  EXPECT_EQ(last, before);
-  // Fewer than three pieces are never searched.
-  EntityList two = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {0, 1})};
-  RemoveOffsetLoops(two);
-  EXPECT_EQ(two.size(), 2u);
+EntityList OffsetOf(const EntityList& path, double d) {
+  EntityList list = Selected(path);
+  OffsetSelected(list, d);
+  return EntityList(list.begin() + static_cast<std::ptrdiff_t>(path.size()), list.end());
 }
 
-TEST(RemoveOffsetLoopsTest, CrossingsWhereTheRunComesBackOntoItselfAreKept) {
-  // A run that crosses itself: along, up, back over its start and down through it. The offsets
-  // of its first and fourth pieces cross because the run does: nothing there is a loop.
+TEST(OffsetCornerTest, AnArcIntoAShortLineMeetsItBesideTheCorner) {
+  // A user's stroke: a counter-clockwise arc bending left into a short line that runs into its
+  // circle, offset 0.1 to the left, into the bend. Of the two crossings of the offset line with
+  // the shrunk circle, the bisector probe must pick the one beside the corner; the far one ran
+  // the arc past the line and turned the line round.
+  const CharacterRead read =
+      DefinitionToGeometry("21.000; S72.26,-0.263 AW73.125,-0.298 72.738,0.855 L73.479,0.218");
+  ASSERT_FALSE(read.error);
+  const EntityList& path = read.character.entities;
+  ASSERT_EQ(path.size(), 2u);
+  ASSERT_TRUE(path[0].IsArc());
+  OffsetPair pair;
+  ASSERT_TRUE(JoinOffsets(path[0], path[1], 0.1, pair));
+  EXPECT_TRUE(pair.meets);
+  EXPECT_LT(Distance(pair.first.end, path[0].end), 0.2);
+  const EntityList pieces = OffsetOf(path, 0.1);
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].kind, EntityKind::kArcCounterClockwise);
+  EXPECT_EQ(pieces[1].kind, EntityKind::kLine);
+  EXPECT_EQ(pieces[0].end, pieces[1].start);
+  EXPECT_LT(Distance(pieces[0].end, path[0].end), 0.2) << "the corner stays at the corner";
+  // The line keeps its direction of travel.
+  const Point along{path[1].end.x - path[1].start.x, path[1].end.y - path[1].start.y};
+  EXPECT_GT((pieces[1].end.x - pieces[1].start.x) * along.x +
+                (pieces[1].end.y - pieces[1].start.y) * along.y,
+            0.0);
+  EXPECT_LT(ArcSweep(pieces[0]), ArcSweep(path[0]));
+  ExpectSoundOffset(pieces, path, 0.1);
+}
+
+TEST(OffsetCornerTest, AnInsideCornerWhoseCrossingLiesBeyondAShortPieceIsLeftWhole) {
+  // A short piece between two long ones at an inside corner: the crossing of its offset with the
+  // first's lies beyond its far end, and trimming to it would turn the short piece round.
+  const EntityList path = Polyline({{0, 0}, {10, 0}, {10.05, 0.05}, {10.05, 10}});
+  OffsetPair pair;
+  ASSERT_TRUE(JoinOffsets(path[0], path[1], 0.5, pair));
+  EXPECT_FALSE(pair.meets);
+  ExpectLine(pair.first, {0, 0.5}, {10, 0.5});
+  // The offset itself meets at the crossing of the two long pieces' offsets.
+  const EntityList pieces = OffsetOf(path, 0.5);
+  ASSERT_EQ(pieces.size(), 2u);
+  ExpectLine(pieces[0], {0, 0.5}, {9.55, 0.5}, 1e-9);
+  ExpectLine(pieces[1], {9.55, 0.5}, {9.55, 10}, 1e-9);
+  ExpectSoundOffset(pieces, path, 0.5);
+}
+
+TEST(OffsetCornerTest, FlatArcsAreOffsetLikeAnyOther) {
+  // A 0.4-long arc of radius 500 sweeps 0.0008 radians, less than the zero-length test of
+  // cleanup allows for arcs, and is still a real piece of the stroke: alone or inside a run.
+  const Point c{0, -500};
+  const Entity flat = MakeArc(EntityKind::kArcClockwise, PolarPoint(c, 500, kQuarterTurn + 0.0004),
+                              PolarPoint(c, 500, kQuarterTurn - 0.0004), c, 1);
+  ASSERT_LT(ArcSweep(flat), 0.001);
+  const EntityList alone = OffsetOf({flat}, 0.1);
+  ASSERT_EQ(alone.size(), 1u);
+  EXPECT_EQ(alone[0].kind, EntityKind::kArcClockwise);
+  EXPECT_NEAR(Distance(alone[0].center, alone[0].start), 500.1, 1e-9);
+  const EntityList run = {MakeLine({flat.start.x - 1, flat.start.y}, flat.start, 1), flat,
+                          MakeLine(flat.end, {flat.end.x + 1, flat.end.y}, 1)};
+  const EntityList pieces = OffsetOf(run, 0.1);
+  ASSERT_EQ(pieces.size(), 3u);
+  EXPECT_TRUE(pieces[1].IsArc());
+  ExpectConnected(pieces, false);
+}
+
+// ---- Loops -------------------------------------------------------------------------------------
+
+TEST(OffsetLoopTest, WhereTheRunComesBackAcrossItselfItsBandIsCutOut) {
+  // Along, up, back over the start and down through it: the offset of the first side is cut where
+  // it comes within 0.5 of the side that crosses it, from x = 4.5 to 5.5.
   const EntityList loop = Polyline({{0, 0}, {10, 0}, {10, 5}, {5, 5}, {5, -5}, {0, -5}});
-  TracedOffset offset = TraceOffsetPath(loop, 0.5);
-  ASSERT_EQ(offset.pieces.size(), offset.origins.size());
-  const EntityList whole = offset.pieces;
-  ASSERT_EQ(whole.size(), 6u);  // five sides and the round join where it turns away
-  RemoveOffsetLoops(offset, loop);
-  EXPECT_EQ(offset.pieces, whole);
-  // Without the origins every crossing is a loop, and the plain pass cuts the square away.
-  EntityList plain = whole;
-  RemoveOffsetLoops(plain);
-  EXPECT_EQ(plain.size(), 4u);
+  const EntityList pieces = OffsetOf(loop, 0.5);
+  ASSERT_GE(pieces.size(), 2u);
+  ExpectLine(pieces[0], {0, 0.5}, {4.5, 0.5});
+  ExpectLine(pieces[1], {5.5, 0.5}, {9.5, 0.5});
+  ExpectSoundOffset(pieces, loop, 0.5);
 }
 
-TEST(RemoveOffsetLoopsTest, ABDrawnInOneRunKeepsItsBowlsOutlined) {
+TEST(OffsetLoopTest, ABDrawnInOneRunKeepsItsBowlsOutlined) {
   // Up the stem, round the upper bowl, back along the middle bar to the stem, out along it again,
-  // round the lower bowl and home. Offset to the left, the round turn at the bar's end touches the
-  // stem's offset, because the run itself comes back to the stem there: kept. The two bowls,
-  // which do not meet, have offsets that cross beside the bar: that loop (the bar's two sides) is
-  // cut, leaving the outline.
+  // round the lower bowl and home, offset by 1 to the left. The outline is the stem, the top, the
+  // two bowls meeting where their offsets cross, the bottom and the corner; the bar's two sides
+  // keep their distance inside the counters up to where the stem and the bowls come within 1.
+  // The turn at the bar's end lies within 1 of the stem and goes.
   const EntityList b = {
       MakeLine({0, 0}, {0, 21}),
       MakeLine({0, 21}, {6, 21}),
@@ -473,40 +521,56 @@ TEST(RemoveOffsetLoopsTest, ABDrawnInOneRunKeepsItsBowlsOutlined) {
       MakeArc(EntityKind::kArcClockwise, {7, 11}, {7, 0}, {7, 5.5}),
       MakeLine({7, 0}, {0, 0}),
   };
-  EntityList list = Selected(b);
-  OffsetSelected(list, 1);
-  const EntityList pieces(list.begin() + 7, list.end());
-  ASSERT_EQ(pieces.size(), 7u);
+  const EntityList pieces = OffsetOf(b, 1);
+  ASSERT_EQ(pieces.size(), 9u);
   ExpectLine(pieces[0], {-1, 0}, {-1, 21});
   ExpectArc(pieces[1], EntityKind::kArcClockwise, {-1, 21}, {0, 22}, {0, 21});
   ExpectLine(pieces[2], {0, 22}, {6, 22});
   EXPECT_EQ(pieces[3].center, (Point{6, 16}));
-  EXPECT_EQ(pieces[4].center, (Point{7, 5.5}));
-  EXPECT_EQ(pieces[3].end, pieces[4].start);
   EXPECT_NEAR(Distance(pieces[3].end, {6, 16}), 6.0, 1e-9);
   EXPECT_NEAR(Distance(pieces[3].end, {7, 5.5}), 6.5, 1e-9);
-  ExpectLine(pieces[5], {7, -1}, {0, -1});
-  ExpectConnected(pieces, true);
-  // The plain pass would cut from the stem to the round turn and lose the upper bowl.
-  EntityList plain = OffsetPath(b, 1);
-  RemoveOffsetLoops(plain);
-  for (const Entity& piece : plain) EXPECT_NE(piece.center, (Point{6, 16}));
+  ExpectLine(pieces[4], {6, 10}, {1, 10});
+  ExpectLine(pieces[5], {1, 12}, {6, 12});  // the upper bowl comes within 1 beyond x = 6
+  EXPECT_EQ(pieces[6].center, (Point{7, 5.5}));
+  EXPECT_EQ(pieces[6].start, pieces[3].end);
+  ExpectLine(pieces[7], {7, -1}, {0, -1});
+  ExpectArc(pieces[8], EntityKind::kArcClockwise, {0, -1}, {-1, 0}, {0, 0});
+  EXPECT_EQ(pieces[8].end, pieces[0].start);
+  ExpectSoundOffset(pieces, b, 1);
 }
 
-TEST(RemoveOffsetLoopsTest, TracedLoopsBetweenNeighboursOrPartsThatDoNotMeetAreCut) {
-  // The W of the zig-zag example: its loop runs between the offsets of neighbouring entities.
-  const EntityList w = Polyline({{0, 3}, {1, 0}, {2, 3}, {3, 0}, {4, 3}});
-  // A channel narrower than twice the distance: the offsets of its walls, which do not meet,
-  // cross above its floor.
-  const EntityList channel = Polyline({{0, 5}, {1, 0}, {2, 0}, {3, 5}, {8, 5}});
-  for (const auto& [path, d] : {std::pair{&w, 1.2}, std::pair{&channel, 1.5}}) {
-    TracedOffset offset = TraceOffsetPath(*path, d);
-    EntityList plain = offset.pieces;
-    RemoveOffsetLoops(plain);
-    RemoveOffsetLoops(offset, *path);
-    EXPECT_LT(offset.pieces.size(), OffsetPath(*path, d).size());
-    EXPECT_EQ(offset.pieces, plain);
-  }
+TEST(OffsetLoopTest, NeighboursOfAnArcThatVanishesMeetWhereTheyCross) {
+  // A V whose tip is rounded by an arc of radius 0.2, offset 0.5 into the V: the arc vanishes
+  // and the offsets of the two sides, which cross as an X, are joined at their crossing.
+  const double h = 0.2 / std::sqrt(2.0);
+  const EntityList v = {
+      MakeLine({-3, 3}, {-h, h}),
+      MakeArc(EntityKind::kArcCounterClockwise, {-h, h}, {h, h}, {0, 0.2 * std::sqrt(2.0)}),
+      MakeLine({h, h}, {3, 3}),
+  };
+  const EntityList pieces = OffsetOf(v, 0.5);
+  ASSERT_EQ(pieces.size(), 2u);
+  const Point x{0, 0.5 * std::sqrt(2.0)};
+  ExpectPoint(pieces[0].end, x, 1e-9);
+  ExpectPoint(pieces[1].start, x, 1e-9);
+  ExpectSoundOffset(pieces, v, 0.5);
+}
+
+TEST(OffsetLoopTest, AnOffsetThatVanishesEntirelyIsReported) {
+  // A U of width 2 offset 1.5 into its bend: every part of the raw offset lies within 1.5 of
+  // the other side. A square beside it, a run of its own, still gets its offset.
+  EntityList list = Selected({
+      MakeLine({-5, 1}, {0, 1}),
+      MakeArc(EntityKind::kArcClockwise, {0, 1}, {0, -1}, {0, 0}),
+      MakeLine({0, -1}, {-5, -1}),
+  });
+  const EntityList square = Selected(Polyline({{20, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 0}}));
+  list.insert(list.end(), square.begin(), square.end());
+  const OffsetOutcome outcome = OffsetSelected(list, -1.5);
+  EXPECT_EQ(outcome.runs, 2u);
+  EXPECT_EQ(outcome.vanished, 1u);
+  ASSERT_EQ(list.size(), 7u + 8u);
+  for (std::size_t k = 7; k < list.size(); ++k) EXPECT_GE(list[k].start.x, 18.0);
 }
 
 // ---- Repairs ---------------------------------------------------------------------------------
@@ -562,13 +626,6 @@ TEST(OffsetRepairTest, NoZeroLengthPieceEntersTheResult) {
   ExpectLine(withDot[4], {10, 1}, {20, 1});
   EXPECT_FALSE(withDot[1].selected);
 
-  // A loop cut exactly at a piece's start leaves that piece nothing: it is dropped.
-  EntityList loop = {MakeLine({0, 0}, {10, 0}), MakeLine({10, 0}, {10, 5}),
-                     MakeLine({-1, 1}, {1, -1}), MakeLine({1, -1}, {1, -6})};
-  RemoveOffsetLoops(loop);
-  ASSERT_EQ(loop.size(), 2u);
-  ExpectLine(loop[0], {0, 0}, {1, -1});
-  ExpectLine(loop[1], {1, -1}, {1, -6});
   for (const Entity& e : EntityList(withDot.begin() + 3, withDot.end())) {
     EXPECT_GE(Distance(e.start, e.end), kCoincidence);
   }
