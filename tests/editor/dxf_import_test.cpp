@@ -48,7 +48,9 @@ class DXFImportTest : public testing::Test {
 TEST_F(DXFImportTest, OpenAsksForADrawingAndFillsTheTab) {
   editor_.SwitchTab(Tab::kDrawingImport);
   const std::string path =
-      Write("a.dxf", DrawingText(LineText("0", "0", "100") + LineText("0", "x", "7")));
+      Write("a.dxf", DrawingText(LineText("0", "0", "100") + LineText("0", "x", "7") +
+                                 "  0\nMTEXT\n  8\n0\n  0\nDIMENSION\n  8\n0\n"
+                                 "  0\nMTEXT\n  8\n0\n"));
   ui_.fileNames.push_back(path);
   editor_.OpenDXF();
   ASSERT_EQ(ui_.dialogs.size(), 1u);
@@ -60,7 +62,7 @@ TEST_F(DXFImportTest, OpenAsksForADrawingAndFillsTheTab) {
   EXPECT_EQ(ui_.importPath, path);
   EXPECT_EQ(ui_.panes[StatusPane::kMessage],
             "DXF drawing loaded: 2 entities on 1 layer. 1 value was not a number and was read "
-            "as 0.");
+            "as 0. 2 MTEXT, 1 DIMENSION skipped.");
   EXPECT_TRUE(ui_.progressAction.empty());  // the progress window is gone
   EXPECT_GT(ui_.progressReports, 0);
   // Zoomed to the drawing's extents.
