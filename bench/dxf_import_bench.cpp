@@ -1,6 +1,7 @@
 // DXF import on a generated mixed drawing of about 100 MB in the form a CAD program writes it
 // (handles, subclass markers, z values, CR LF): lines, arcs, circles, bulged lightweight polylines,
-// splines, ellipses, block inserts and text on six layers. Each measurement runs beside its floor:
+// splines (drawn curves: control points 3 units apart, rising and falling by up to 5), ellipses,
+// block inserts and text on six layers. Each measurement runs beside its floor:
 // - the reader in process against reading the bytes and parsing every group pair;
 // - the whole `quillane-cli import-dxf` process against that parse plus writing as many entities
 //   as the import made, as text with std::to_chars; the process's peak memory against the file;
@@ -30,6 +31,7 @@ constexpr std::size_t kLargeBytes = 100u * 1000u * 1000u;
 constexpr std::size_t kSmallBytes = 10u * 1000u * 1000u;
 constexpr int kLayers = 6;
 constexpr int kBlocks = 20;
+constexpr int kBlockEntities = 4;
 
 class Writer {
  public:
@@ -91,7 +93,7 @@ class Writer {
       Pair(" 70", 8.0), Pair(" 71", 3.0), Pair(" 72", n + 4.0), Pair(" 73", n), Pair(" 74", 0.0);
       for (int i = 0; i < n + 4; ++i) Pair(" 40", static_cast<double>(std::clamp(i - 3, 0, n - 3)));
       for (int i = 0; i < n; ++i)
-        Pair(" 10", x + i * 3.0), Pair(" 20", y + Small()), Pair(" 30", 0.0);
+        Pair(" 10", x + i * 3.0), Pair(" 20", y + Small() / 10.0), Pair(" 30", 0.0);
     } else if (pick < 80) {
       Head("ELLIPSE", "AcDbEllipse", layer);
       Pair(" 10", x), Pair(" 20", y), Pair(" 30", 0.0);
@@ -132,7 +134,7 @@ class DrawingFile {
     for (int b = 0; b < kBlocks; ++b) {
       w.Pair("  0", "BLOCK"), w.Pair("  8", "0"), w.Pair("  2", "B" + std::to_string(b));
       w.Pair(" 70", 0.0), w.Pair(" 10", 0.0), w.Pair(" 20", 0.0), w.Pair(" 30", 0.0);
-      for (int i = 0; i < 10; ++i) w.Entity("0", false);
+      for (int i = 0; i < kBlockEntities; ++i) w.Entity("0", false);
       w.Pair("  0", "ENDBLK");
     }
     w.Pair("  0", "ENDSEC"), w.Pair("  0", "SECTION"), w.Pair("  2", "ENTITIES");

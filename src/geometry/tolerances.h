@@ -80,12 +80,11 @@ inline constexpr double kDefaultColinearSetting = 15.0;
 // --- Curves of imported drawings ------------------------------------------------------------
 // Splines are flattened to chords this close to the curve, and chords and elliptic images of
 // arcs are fitted with arcs this close to the chords: together well inside kPointTolerance.
-inline constexpr double kImportChordHeight = 0.0002;
-inline constexpr double kImportArcFitTolerance = 0.002;
+inline constexpr double kImportChordHeight = 0.001;
+inline constexpr double kImportArcFitTolerance = 0.0015;
 inline constexpr double kImportColinearTolerance = 0.0005;
-// Arc fitting compares every joint of a stretch, so long runs are fitted in pieces of this many
-// chords: the cost stays linear and the joins fall on curve points anyway.
-inline constexpr int kImportFitRun = 512;
+// Arcs flatter than this radius are taken as the lines they nearly are.
+inline constexpr double kImportMaxArcRadius = 1e6;
 // One curve never makes more chords than this, whatever its tolerance would ask.
 inline constexpr int kMaxImportCurvePoints = 1000000;
 

@@ -164,25 +164,30 @@ std::string DXFUpperTrimmed(std::string_view value) {
 }
 
 void DXFPending::Reset(DXFKind next) {
-  // The lists keep their memory: a drawing of many polylines or splines need not allocate for each.
-  std::vector<Point> keptVertices = std::move(vertices), controls = std::move(spline.controls),
-                     fits = std::move(spline.fits);
-  std::vector<double> keptBulges = std::move(bulges), knots = std::move(spline.knots),
-                      weights = std::move(spline.weights);
-  *this = DXFPending{};
+  // Field by field: the lists and the name keep their memory, so a drawing of many polylines,
+  // splines or inserts does not allocate for each, and a plain LINE costs a few stores.
   kind = next;
-  keptVertices.clear();
-  keptBulges.clear();
-  controls.clear();
-  fits.clear();
-  knots.clear();
-  weights.clear();
-  vertices = std::move(keptVertices);
-  bulges = std::move(keptBulges);
-  spline.controls = std::move(controls);
-  spline.fits = std::move(fits);
-  spline.knots = std::move(knots);
-  spline.weights = std::move(weights);
+  p10 = p11 = Point{};
+  z10 = elevation = g40 = g41 = g42 = g50 = g51 = 0.0;
+  flags = 0;
+  extrusion = Vector3{};
+  vertices.clear();
+  bulges.clear();
+  spline.degree = 3;
+  spline.flags = 0;
+  spline.knots.clear();
+  spline.weights.clear();
+  spline.controls.clear();
+  spline.fits.clear();
+  spline.hasStartTangent = spline.hasEndTangent = false;
+  spline.startTangent = spline.endTangent = Point{};
+  named = false;
+  insert.block.clear();
+  insert.at = Point{};
+  insert.elevation = insert.rotation = insert.columnSpacing = insert.rowSpacing = 0.0;
+  insert.xScale = insert.yScale = 1.0;
+  insert.columns = insert.rows = 1;
+  insert.extrusion = Vector3{};
 }
 
 double DXFNumbers::operator()(std::string_view value) {

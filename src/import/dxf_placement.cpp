@@ -113,29 +113,117 @@ bool AppendMapped(const Entity& entity, const DXFMap& map, EntityList& out) {
   return true;
 }
 
+namespace {
+
+// Greedy arcs and lines over a run of curve points: from each start, the longest stretch whose
+// points all lie within the tolerance of the line or of the arc through its first, middle and
+// last point, found by doubling and then halving the stretch, so that a curve of n points costs
+// about n log n point tests. The stretches join exactly at curve points.
+class CurveFitter {
+ public:
+  CurveFitter(const std::vector<Point>& points, double tolerance, EntityList& out)
+      : p_(points), tolerance_(tolerance), out_(out) {}
+
+  void Run() {
+    const std::size_t last = p_.size() - 1;
+    std::size_t i = 0;
+    while (i < last) {
+      std::size_t good = i + 1, step = 2;
+      std::size_t bad = last + 1;
+      // Doubling, then halving between the longest stretch that fitted and the shortest that did
+      // not.
+      while (good < last) {
+        const std::size_t j = std::min(last, i + step);
+        if (!Fits(i, j)) {
+          bad = j;
+          break;
+        }
+        good = j;
+        step *= 2;
+      }
+      while (bad - good > 1) {
+        const std::size_t j = good + (bad - good) / 2;
+        (Fits(i, j) ? good : bad) = j;
+      }
+      Emit(i, good);
+      i = good;
+    }
+  }
+
+ private:
+  struct Circle {
+    Point center;
+    double radius = 0.0;
+  };
+
+  bool LineFits(std::size_t i, std::size_t j) const {
+    for (std::size_t k = i + 1; k < j; ++k)
+      if (DistanceToSegment({p_[i], p_[j]}, p_[k]) > tolerance_) return false;
+    return true;
+  }
+
+  // The circle through three points; none when they lie on a line (or nearly so).
+  static std::optional<Circle> Through(Point a, Point b, Point c) {
+    const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    if (d == 0.0) return std::nullopt;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const Point center{a.x + (cy * b2 - by * c2) / d, a.y + (bx * c2 - cx * b2) / d};
+    const double radius = Distance(center, a);
+    if (!std::isfinite(radius) || radius > kImportMaxArcRadius) return std::nullopt;
+    return Circle{center, radius};
+  }
+
+  bool ArcFits(std::size_t i, std::size_t j) const {
+    const std::size_t m = (i + j) / 2;
+    const std::optional<Circle> circle = Through(p_[i], p_[m], p_[j]);
+    if (!circle) return false;
+    // Every point near the circle, and every step turning the same way: a stretch that doubles
+    // back is no arc of it.
+    const double turn = Cross(p_[i], p_[m], p_[j]);
+    for (std::size_t k = i + 1; k < j; ++k) {
+      if (std::fabs(Distance(circle->center, p_[k]) - circle->radius) > tolerance_) return false;
+      if (Cross(p_[k - 1], p_[k], p_[k + 1]) * turn < 0.0) return false;
+    }
+    return true;
+  }
+
+  bool Fits(std::size_t i, std::size_t j) const { return LineFits(i, j) || ArcFits(i, j); }
+
+  static double Cross(Point a, Point b, Point c) {
+    return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+  }
+
+  void Emit(std::size_t i, std::size_t j) {
+    if (j == i + 1 || LineFits(i, j)) {
+      out_.push_back(MakeLine(p_[i], p_[j]));
+      return;
+    }
+    const std::size_t m = (i + j) / 2;
+    const std::optional<Circle> circle = Through(p_[i], p_[m], p_[j]);
+    out_.push_back(MakeArc(Cross(p_[i], p_[m], p_[j]) > 0.0 ? EntityKind::kArcCounterClockwise
+                                                            : EntityKind::kArcClockwise,
+                           p_[i], p_[j], circle->center));
+  }
+
+  const std::vector<Point>& p_;
+  double tolerance_;
+  EntityList& out_;
+};
+
+}  // namespace
+
 void AppendFittedPolyline(const std::vector<Point>& points, EntityList& out) {
   if (points.size() < 2) return;
-  // Chords shorter than the coincidence distance would be dropped by the fitting's merge and leave
-  // gaps; such points are skipped, the last point always kept.
+  // Points closer than the coincidence distance would make pieces too short to keep; they are
+  // skipped, the last point always kept.
   std::vector<Point> kept = {points.front()};
   for (std::size_t i = 1; i + 1 < points.size(); ++i)
     if (!(Distance(kept.back(), points[i]) < kCoincidence)) kept.push_back(points[i]);
   while (kept.size() > 1 && Distance(kept.back(), points.back()) < kCoincidence) kept.pop_back();
   kept.push_back(points.back());
   if (kept.size() == 2 && kept[0] == kept[1]) return;
-  const ArcFitSettings settings = ImportFitSettings();
-  EntityList run;
-  for (std::size_t from = 0; from + 1 < kept.size();) {
-    const std::size_t to = std::min(kept.size() - 1, from + kImportFitRun);
-    run.clear();
-    for (std::size_t i = from; i < to; ++i) run.push_back(MakeLine(kept[i], kept[i + 1]));
-    FitArcs(run, 1, static_cast<std::ptrdiff_t>(run.size()), settings);
-    for (Entity& e : run) {
-      e.selected = false;
-      out.push_back(e);
-    }
-    from = to;
-  }
+  CurveFitter(kept, kImportArcFitTolerance, out).Run();
 }
 
 }  // namespace quillane

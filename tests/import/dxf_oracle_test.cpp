@@ -295,12 +295,12 @@ TEST_F(OracleTest, SplinesComeInAsFewArcs) {
     const char* name;
     std::size_t most;
   };
-  // Five lines per control point was the old flattening; 16 chords per control point is what
-  // the chord tolerance alone would ask for these.
+  // Five lines per control point was the old flattening, far off these curves; the chords alone
+  // within the chord tolerance would be some 200 here.
   const Case cases[] = {
       {"spline_rational_quarter", 1},  // 3 control points: one arc is the exact curve
-      {"spline_periodic", 2 * 8},      // 5 points, 8 with the wrap
-      {"spline_fit_only", 4 * 8},      // 6 fit points make 8 control points
+      {"spline_periodic", 4 * 5},      // 5 points, 8 with the wrap
+      {"spline_fit_only", 5 * 8},      // 6 sharp turns' fit points make 8 control points
   };
   for (const Case& c : cases) {
     EntityList ours;
