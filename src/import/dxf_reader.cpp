@@ -164,8 +164,10 @@ class Reader {
   // An insert that would pass the entity bound is refused before anything of it is made: a
   // few kilobytes of nested inserts can ask for billions of entities. Every insert of its block
   // is then left out, and the block is named.
-  void RefuseBombs(DXFBlockExpander& expander) {
-    std::size_t room = limits_.maxEntities - std::min(made_, limits_.maxEntities);
+  // Answers how many entities the inserts let through make at least.
+  std::size_t RefuseBombs(DXFBlockExpander& expander) {
+    const std::size_t bound = limits_.maxEntities - std::min(made_, limits_.maxEntities);
+    std::size_t room = bound;
     for (std::size_t layer : listed_) {
       for (const auto& [position, insert] : layers_[layer].inserts) {
         if (refused_.count(insert.block)) continue;
@@ -181,6 +183,7 @@ class Reader {
                             " the drawing may still make; its inserts were left out.");
       }
     }
+    return bound - room;
   }
 
   // The general join: entities of each layer in file order with the inserts expanded where they
@@ -188,7 +191,7 @@ class Reader {
   void PlaceWithInserts(DXFReadResult& result, const std::vector<std::size_t>& rank,
                         const std::vector<std::size_t>& start) {
     DXFBlockExpander expander(blocks_, limits_.maxBlockDepth);
-    RefuseBombs(expander);
+    const std::size_t expanded = RefuseBombs(expander);
     // The entities' indexes sorted by layer, each layer in file order.
     std::vector<std::uint32_t> order(start.back());
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
@@ -196,7 +199,9 @@ class Reader {
       const std::size_t r = rank[layerOf_[i]];
       if (r != kUnlisted) order[next[r]++] = static_cast<std::uint32_t>(i);
     }
-    result.entities.reserve(start.back());
+    // The whole result at once: growing it by copies would cost more than placing the inserts.
+    result.entities.reserve(start.back() + expanded);
+    AskForLargePages(result.entities.data(), result.entities.capacity() * sizeof(Entity));
     const auto copy = [&](std::size_t from, std::size_t to) {
       for (std::size_t k = from; k < to; ++k) result.entities.push_back(all_[order[k]]);
     };
@@ -455,8 +460,10 @@ class Reader {
   bool layerZeroListed_ = false;
   static constexpr std::size_t kRawLayersKept = 64;
   static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
-  // The fewest bytes a LINE takes in a file; more entities than this are rare.
-  static constexpr std::uint64_t kBytesPerEntity = 36;
+  // Room set aside per byte of the file: a LINE takes 36 bytes at the fewest, but polylines and
+  // curves make several entities of one record. Only the part used is ever touched, so setting
+  // aside more costs address space, not memory, and spares the copies of a growing list.
+  static constexpr std::uint64_t kBytesPerEntity = 12;
   // The drawing in file order, with each entity's layer; put in layer order at the end.
   EntityList all_;
   std::vector<std::uint32_t> layerOf_;

@@ -49,6 +49,10 @@ class Flattener {
     Point previous = NurbsPoint(curve_, lo);
     out_.push_back(previous);
     for (std::size_t i = 1; i < cuts.size(); ++i) {
+      if (curve_.weights.empty()) {
+        Even(cuts[i - 1], cuts[i]);
+        continue;
+      }
       const Point next = NurbsPoint(curve_, cuts[i]);
       Split(cuts[i - 1], previous, cuts[i], next, 0);
       previous = next;
@@ -58,6 +62,45 @@ class Flattener {
 
  private:
   static constexpr int kMaxDepth = 12;
+  static constexpr double kMaxPerSpan = 1 << kMaxDepth;
+
+  // A polynomial span in even steps of the parameter: with |C''| <= M over the span, a chord of
+  // parameter width d strays at most M·d²/8 from the curve, so the step count follows from a
+  // bound on M taken from the second differences of the span's control points. One evaluation
+  // per point, and no S-bend can hide between the checks.
+  void Even(double a, double b) {
+    const std::size_t k = FindSpan(curve_, a);
+    const double bound = SecondDerivativeBound(k);
+    double steps = std::ceil((b - a) * std::sqrt(bound / (8.0 * tolerance_)));
+    if (!(steps >= 1.0)) steps = 1.0;
+    steps = std::min(steps, kMaxPerSpan);
+    const double room = static_cast<double>(maxPoints_) - static_cast<double>(out_.size());
+    steps = std::max(1.0, std::min(steps, room));
+    const int n = static_cast<int>(steps);
+    for (int i = 1; i < n; ++i) out_.push_back(NurbsPoint(curve_, a + (b - a) * i / n));
+    out_.push_back(NurbsPoint(curve_, b));
+  }
+
+  // The largest second-derivative control vector acting on span k (The NURBS Book, 3.3).
+  double SecondDerivativeBound(std::size_t k) const {
+    const int p = curve_.degree;
+    if (p < 2) return 0.0;
+    const std::vector<double>& u = curve_.knots;
+    const std::vector<Point>& q = curve_.points;
+    const auto first = [&](std::size_t j) {  // Q_j
+      const double width = u[j + static_cast<std::size_t>(p) + 1] - u[j + 1];
+      if (!(width > 0.0)) return Point{};
+      return Point{p * (q[j + 1].x - q[j].x) / width, p * (q[j + 1].y - q[j].y) / width};
+    };
+    double largest = 0.0;
+    for (std::size_t j = k - static_cast<std::size_t>(p); j + 2 <= k; ++j) {
+      const double width = u[j + static_cast<std::size_t>(p) + 1] - u[j + 2];
+      if (!(width > 0.0)) continue;
+      const Point a = first(j), b = first(j + 1);
+      largest = std::max(largest, (p - 1) * std::hypot(b.x - a.x, b.y - a.y) / width);
+    }
+    return largest;
+  }
 
   void Split(double a, Point pa, double b, Point pb, int depth) {
     const double mid = (a + b) / 2.0;

@@ -33,9 +33,10 @@ std::pair<double, double> NurbsDomain(const NurbsCurve& curve);
 // homogeneous coordinates. The curve must be well formed (ValidKnots, weights sized).
 Point NurbsPoint(const NurbsCurve& curve, double u);
 
-// Points along the whole domain such that no chord strays more than `chordHeight` from the curve
-// (tested at a quarter, a half and three quarters of every chord). Each knot span is split at most
-// 2^maxDepth times; when `maxPoints` would be passed the splitting stops refining further.
+// Points along the whole domain such that no chord strays more than `chordHeight` from the curve:
+// each polynomial span in even steps from a bound on its second derivative, or for rational
+// curves split in halves while a quarter, half or three-quarter point strays. A span takes at
+// most 4096 chords; once `maxPoints` is reached the rest is refined no further.
 std::vector<Point> FlattenNurbs(const NurbsCurve& curve, double chordHeight, std::size_t maxPoints);
 
 // The cubic through the fit points as CAD programs build it: chord-length parameters, natural
