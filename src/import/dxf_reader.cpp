@@ -129,17 +129,8 @@ class Reader {
     for (std::size_t r = 0; r < listed_.size(); ++r)
       start[r + 1] = start[r] + layers_[listed_[r]].count;
     if (inOrder) {
-      // No inserts and nothing to drop: put the list in layer order where it stands, so the
-      // drawing's memory is touched once.
-      std::vector<std::size_t> next(start.begin(), start.end() - 1);
-      for (std::uint32_t& to : layerOf_) to = static_cast<std::uint32_t>(next[rank[to]]++);
-      for (std::size_t i = 0; i < all_.size(); ++i) {
-        while (layerOf_[i] != i) {
-          const std::uint32_t to = layerOf_[i];
-          std::swap(all_[i], all_[to]);
-          std::swap(layerOf_[i], layerOf_[to]);
-        }
-      }
+      // No inserts and nothing to drop: the list in layer order where it stands.
+      PutInLayerOrder(rank, start);
       result.entities = std::move(all_);
       for (std::size_t r = 0; r < listed_.size(); ++r)
         result.layers.push_back({layerNames_[listed_[r]], true, start[r], start[r + 1]});
@@ -166,62 +157,99 @@ class Reader {
   // is then left out, and the block is named.
   // Answers how many entities the inserts let through make at least.
   std::size_t RefuseBombs(DXFBlockExpander& expander) {
-    const std::size_t bound = limits_.maxEntities - std::min(made_, limits_.maxEntities);
-    std::size_t room = bound;
+    // What all the drawing's inserts of each block make together, blocks in the order they are
+    // first inserted.
+    std::vector<std::pair<std::string, std::uint64_t>> totals;
+    std::unordered_map<std::string, std::size_t> slot;
     for (std::size_t layer : listed_) {
       for (const auto& [position, insert] : layers_[layer].inserts) {
-        if (refused_.count(insert.block)) continue;
-        const std::uint64_t count = expander.Count(insert);
-        if (count <= room) {
-          room -= static_cast<std::size_t>(count);
-          continue;
-        }
-        refused_.insert(insert.block);
-        refusals_.push_back("Block \"" + insert.block + "\" would make " + std::to_string(count) +
-                            " lines and arcs where it is inserted, more than the " +
-                            std::to_string(room) +
-                            " the drawing may still make; its inserts were left out.");
+        const auto [found, added] = slot.emplace(insert.block, totals.size());
+        if (added) totals.emplace_back(insert.block, 0);
+        std::uint64_t& total = totals[found->second].second;
+        total = std::min(kCountCap, total + expander.Count(insert));
       }
+    }
+    const std::size_t bound = limits_.maxEntities - std::min(made_, limits_.maxEntities);
+    std::size_t room = bound;
+    for (const auto& [block, total] : totals) {
+      if (total <= room) {
+        room -= static_cast<std::size_t>(total);
+        continue;
+      }
+      refused_.insert(block);
+      refusals_.push_back("Block \"" + block + "\" would make " + std::to_string(total) +
+                          " lines and arcs where it is inserted, more than the " +
+                          std::to_string(room) +
+                          " the drawing may still make; its inserts were left out.");
     }
     return bound - room;
   }
 
+  // Puts the drawing in layer order where it stands, each layer in file order, and drops the
+  // entities of no listed layer: its memory is touched once and never copied.
+  void PutInLayerOrder(const std::vector<std::size_t>& rank,
+                       const std::vector<std::size_t>& start) {
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::size_t unlisted = start.back();
+    for (std::uint32_t& to : layerOf_) {
+      const std::size_t r = rank[to];
+      to = static_cast<std::uint32_t>(r == kUnlisted ? unlisted++ : next[r]++);
+    }
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      while (layerOf_[i] != i) {
+        const std::uint32_t to = layerOf_[i];
+        std::swap(all_[i], all_[to]);
+        std::swap(layerOf_[i], layerOf_[to]);
+      }
+    }
+    all_.resize(start.back());
+    std::vector<std::uint32_t>().swap(layerOf_);
+  }
+
   // The general join: entities of each layer in file order with the inserts expanded where they
-  // stood, entities of no listed layer dropped.
+  // stood. The inserts' entities are made into a list of their own, then the drawing's list is
+  // lengthened and filled from its end, each entity moved once to its final place: the drawing is
+  // never held twice.
   void PlaceWithInserts(DXFReadResult& result, const std::vector<std::size_t>& rank,
                         const std::vector<std::size_t>& start) {
     DXFBlockExpander expander(blocks_, limits_.maxBlockDepth);
     const std::size_t expanded = RefuseBombs(expander);
-    // The entities' indexes sorted by layer, each layer in file order.
-    std::vector<std::uint32_t> order(start.back());
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      const std::size_t r = rank[layerOf_[i]];
-      if (r != kUnlisted) order[next[r]++] = static_cast<std::uint32_t>(i);
-    }
-    // The whole result at once: growing it by copies would cost more than placing the inserts.
-    result.entities.reserve(start.back() + expanded);
-    AskForLargePages(result.entities.data(), result.entities.capacity() * sizeof(Entity));
-    const auto copy = [&](std::size_t from, std::size_t to) {
-      for (std::size_t k = from; k < to; ++k) result.entities.push_back(all_[order[k]]);
-    };
+    PutInLayerOrder(rank, start);
+    // Each insert: where it stood in the layer-ordered list and where its entities end in `extra`.
+    std::vector<std::pair<std::size_t, std::size_t>> placed;
+    std::vector<std::size_t> extraBefore(listed_.size() + 1, 0);  // per layer, inserts' before it
+    EntityList extra;
+    extra.reserve(expanded);
     for (std::size_t r = 0; r < listed_.size(); ++r) {
-      const Target& layer = layers_[listed_[r]];
-      DXFLayer record{layerNames_[listed_[r]], true, result.entities.size(), 0};
-      std::size_t from = start[r];
-      for (const auto& [position, insert] : layer.inserts) {
-        copy(from, start[r] + position);
-        from = start[r] + position;
-        if (stoppedByCount_ || refused_.count(insert.block)) continue;
-        if (!expander.Expand(insert, result.entities, made_, limits_.maxEntities))
+      for (const auto& [position, insert] : layers_[listed_[r]].inserts) {
+        if (!stoppedByCount_ && !refused_.count(insert.block) &&
+            !expander.Expand(insert, extra, made_, limits_.maxEntities))
           stoppedByCount_ = true;
+        placed.emplace_back(start[r] + position, extra.size());
         if (Cancelled()) return;
       }
-      copy(from, start[r + 1]);
-      record.last = result.entities.size();
-      result.layers.push_back(std::move(record));
+      extraBefore[r + 1] = extra.size();
     }
-    EntityList().swap(all_);
+    const std::size_t total = start.back() + extra.size();
+    all_.resize(total);
+    std::size_t to = total, from = start.back();
+    for (std::size_t k = placed.size(); k-- > 0;) {
+      const auto [at, end] = placed[k];
+      std::move_backward(all_.begin() + static_cast<std::ptrdiff_t>(at),
+                         all_.begin() + static_cast<std::ptrdiff_t>(from),
+                         all_.begin() + static_cast<std::ptrdiff_t>(to));
+      to -= from - at;
+      from = at;
+      const std::size_t begin = k > 0 ? placed[k - 1].second : 0;
+      to -= end - begin;
+      std::copy(extra.begin() + static_cast<std::ptrdiff_t>(begin),
+                extra.begin() + static_cast<std::ptrdiff_t>(end),
+                all_.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    result.entities = std::move(all_);
+    for (std::size_t r = 0; r < listed_.size(); ++r)
+      result.layers.push_back({layerNames_[listed_[r]], true, start[r] + extraBefore[r],
+                               start[r + 1] + extraBefore[r + 1]});
     dropped_ += expander.dropped;
     deepBlocks_ = deepBlocks_ || expander.tooDeep;
     selfInserting_ = expander.selfInserting;
@@ -459,6 +487,8 @@ class Reader {
   std::vector<std::size_t> listed_;  // layers in order of first appearance
   bool layerZeroListed_ = false;
   static constexpr std::size_t kRawLayersKept = 64;
+  // Insert counts stop growing here, far above any bound.
+  static constexpr std::uint64_t kCountCap = std::uint64_t{1} << 62;
   static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
   // Room set aside per byte of the file: a LINE takes 36 bytes at the fewest, but polylines and
   // curves make several entities of one record. Only the part used is ever touched, so setting

@@ -211,7 +211,9 @@ TEST(DXFBlockBoundTest, InsertBombOfAThousandByAThousandEndsAtOnceNamingTheBlock
   EXPECT_EQ(result.status, DXFReadStatus::kOk);
   ASSERT_EQ(result.entities.size(), 1u);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("Block \"BOMB\" would make 11000"), std::string::npos)
+  EXPECT_NE(result.warnings[0].find("Block \"BOMB\" would make 11000000 lines and arcs where it "
+                                    "is inserted, more than the 9999988"),
+            std::string::npos)
       << result.warnings[0];
 }
 

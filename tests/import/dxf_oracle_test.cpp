@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/arcs.h"
@@ -155,7 +156,6 @@ for i in range(3):
 
 struct Polyline {
   std::vector<Point> points;
-  Point low{INFINITY, INFINITY}, high{-INFINITY, -INFINITY};  // bounding box
 };
 
 std::vector<Polyline> ReadOracle(const std::string& path) {
@@ -166,30 +166,56 @@ std::vector<Polyline> ReadOracle(const std::string& path) {
     std::istringstream values(row);
     Polyline line;
     double x = 0.0, y = 0.0;
-    while (values >> x >> y) {
-      line.points.push_back({x, y});
-      line.low = {std::min(line.low.x, x), std::min(line.low.y, y)};
-      line.high = {std::max(line.high.x, x), std::max(line.high.y, y)};
-    }
+    while (values >> x >> y) line.points.push_back({x, y});
     if (!line.points.empty()) lines.push_back(std::move(line));
   }
   return lines;
 }
 
-double DistanceToOracle(const std::vector<Polyline>& oracle, Point p) {
-  double best = INFINITY;
-  for (const Polyline& line : oracle) {
-    // A polyline whose box lies farther than the best so far cannot come nearer.
-    const double dx = std::max({line.low.x - p.x, p.x - line.high.x, 0.0});
-    const double dy = std::max({line.low.y - p.y, p.y - line.high.y, 0.0});
-    if (std::hypot(dx, dy) >= best) continue;
-    const std::vector<Point>& v = line.points;
-    if (v.size() == 1) best = std::min(best, Distance(v[0], p));
-    for (std::size_t i = 1; i < v.size(); ++i)
-      best = std::min(best, DistanceToSegment({v[i - 1], v[i]}, p));
+// The oracle's segments in a grid of cells, so that a point's nearest segment is looked for among
+// the few cells around it; a point with nothing near falls back to every segment.
+class OracleIndex {
+ public:
+  explicit OracleIndex(const std::vector<Polyline>& oracle) {
+    for (const Polyline& line : oracle) {
+      const std::vector<Point>& v = line.points;
+      if (v.size() == 1) segments_.push_back({v[0], v[0]});
+      for (std::size_t i = 1; i < v.size(); ++i) segments_.push_back({v[i - 1], v[i]});
+    }
+    for (std::size_t s = 0; s < segments_.size(); ++s) {
+      const Segment& g = segments_[s];
+      for (long x = Cell(std::min(g.start.x, g.end.x)); x <= Cell(std::max(g.start.x, g.end.x));
+           ++x)
+        for (long y = Cell(std::min(g.start.y, g.end.y)); y <= Cell(std::max(g.start.y, g.end.y));
+             ++y)
+          cells_[Key(x, y)].push_back(s);
+    }
   }
-  return best;
-}
+
+  double Distance(Point p) const {
+    double best = INFINITY;
+    const long cx = Cell(p.x), cy = Cell(p.y);
+    for (long x = cx - 1; x <= cx + 1; ++x)
+      for (long y = cy - 1; y <= cy + 1; ++y)
+        if (const auto found = cells_.find(Key(x, y)); found != cells_.end())
+          for (std::size_t s : found->second)
+            best = std::min(best, DistanceToSegment(segments_[s], p));
+    // Anything within a cell of p lies in those nine cells.
+    if (best <= kCell) return best;
+    for (const Segment& g : segments_) best = std::min(best, DistanceToSegment(g, p));
+    return best;
+  }
+
+ private:
+  static constexpr double kCell = 0.5;
+  static long Cell(double v) { return static_cast<long>(std::floor(v / kCell)); }
+  static long long Key(long x, long y) {
+    return (static_cast<long long>(x) << 32) ^ (y & 0xffffffff);
+  }
+
+  std::vector<Segment> segments_;
+  std::unordered_map<long long, std::vector<std::size_t>> cells_;
+};
 
 double DistanceToOurs(const EntityList& ours, Point p) {
   double best = INFINITY;
@@ -223,9 +249,10 @@ struct Gap {
 
 Gap Hausdorff(const EntityList& ours, const std::vector<Polyline>& oracle) {
   Gap gap;
+  const OracleIndex index(oracle);
   for (const Entity& e : ours)
     for (Point p : Samples(e, 0.05))
-      gap.oursToOracle = std::max(gap.oursToOracle, DistanceToOracle(oracle, p));
+      gap.oursToOracle = std::max(gap.oursToOracle, index.Distance(p));
   for (const Polyline& line : oracle)
     for (Point p : line.points)
       gap.oracleToOurs = std::max(gap.oracleToOurs, DistanceToOurs(ours, p));
