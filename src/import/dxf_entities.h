@@ -65,6 +65,7 @@ struct DXFPolyline {
 struct DXFPending {
   DXFKind kind = DXFKind::kNone;
   Point p10, p11;
+  // Group 30; group 38 of a LWPOLYLINE (its elevation) or 31 of an ELLIPSE (its major axis z).
   double z10 = 0.0, elevation = 0.0;
   double g40 = 0.0, g41 = 0.0, g42 = 0.0, g50 = 0.0, g51 = 0.0;
   long long flags = 0;
