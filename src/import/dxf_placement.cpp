@@ -57,10 +57,6 @@ bool DXFMap::KeepsCircles() const {
   return (turn || mirror) && Determinant() != 0.0;
 }
 
-bool DXFMap::IsIdentity() const {
-  return a == 1.0 && b == 0.0 && c == 0.0 && d == 1.0 && e == 0.0 && f == 0.0;
-}
-
 DXFMap ObjectToDrawing(Vector3 extrusion, double elevation) {
   const Vector3 n = Normalized(extrusion);
   if (n.x == 0.0 && n.y == 0.0 && n.z > 0.0) return {};

@@ -20,7 +20,6 @@ struct DXFMap {
   double Determinant() const { return a * d - b * c; }
   // Turns, moves, mirrors and uniform scales keep circles circles.
   bool KeepsCircles() const;
-  bool IsIdentity() const;
 };
 
 struct Vector3 {
