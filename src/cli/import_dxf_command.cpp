@@ -63,12 +63,17 @@ int RunImportDXF(CliContext& context) {
   context.out << "character " << code << ": " << entities
               << (entities == 1 ? " entity" : " entities") << " from " << result.layers.size()
               << (result.layers.size() == 1 ? " layer\n" : " layers\n");
+  // Text, hatches and the like are not strokes; say what was left out rather than drop it.
+  if (const std::string skipped = DXFSkippedSummary(result); !skipped.empty())
+    context.out << skipped << "\n";
   return kExitOk;
 }
 
 const CliRegistration kImportDXF({"import-dxf", kUsage,
                                   "read a DXF drawing as the Drawing Import tab does and store all "
-                                  "of it as one character (default 65) of a new set or of SET.chr",
+                                  "of it as one character (default 65) of a new set or of SET.chr; "
+                                  "entity types not drawn (text, hatches, ...) are counted on a "
+                                  "line of their own",
                                   RunImportDXF});
 
 }  // namespace

@@ -39,6 +39,8 @@ std::string LoadedText(const DXFReadResult& result) {
     text += " " + std::to_string(result.badNumbers) +
             (result.badNumbers == 1 ? " value was not a number and was read as 0."
                                     : " values were not numbers and were read as 0.");
+  if (const std::string skipped = DXFSkippedSummary(result); !skipped.empty())
+    text += " " + skipped + ".";
   return text;
 }
 

@@ -77,4 +77,15 @@ inline constexpr double kDefaultArcFitSetting = 10.0;
 inline constexpr double kColinearSettingScale = 10000.0;
 inline constexpr double kDefaultColinearSetting = 15.0;
 
+// --- Curves of imported drawings ------------------------------------------------------------
+// Splines are flattened to chords this close to the curve, and chords and elliptic images of
+// arcs are fitted with arcs this close to the chords: together well inside kPointTolerance.
+inline constexpr double kImportChordHeight = 0.001;
+inline constexpr double kImportArcFitTolerance = 0.0015;
+inline constexpr double kImportColinearTolerance = 0.0005;
+// Arcs flatter than this radius are taken as the lines they nearly are.
+inline constexpr double kImportMaxArcRadius = 1e6;
+// One curve never makes more chords than this, whatever its tolerance would ask.
+inline constexpr int kMaxImportCurvePoints = 1000000;
+
 }  // namespace quillane

@@ -212,6 +212,17 @@ ShearResult MapSelected(EntityList& list, const PlaneMap& map, TransformMode mod
 
 }  // namespace
 
+std::optional<EntityList> MapArcLinear(const Entity& arc, double a, double b, double c, double d,
+                                       const ArcFitSettings& settings) {
+  PlaneMap map;
+  map.a = a;
+  map.b = b;
+  map.c = c;
+  map.d = d;
+  if (!(map.SmallestStretch() > 0.0) || !std::isfinite(map.LargestStretch())) return std::nullopt;
+  return MapArc(arc, map, settings);
+}
+
 void MoveSelected(EntityList& list, Point delta, TransformMode mode) {
   TransformSelected(list, mode, [&](const Entity& e) { return TranslateEntity(e, delta); });
 }

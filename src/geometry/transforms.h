@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ std::string KeptArcsWarning(const ShearResult& result, std::string_view verb);
 // an ellipse and is rebuilt from chords as Shear does, within the Arc Fit Tolerance, at its place.
 ShearResult ScaleSelected(EntityList& list, Point base, double fx, double fy, TransformMode mode,
                           const ArcFitSettings& settings = {});
+
+// The image of one arc under the linear map (x, y) -> (a·x + b·y, c·x + d·y), rebuilt from chords
+// and fitted again as ScaleSelected does; the pieces take the arc's chain and selection. Nothing
+// when the arc is too large to walk in kMaxChordsPerArc chords or the map flattens the plane.
+std::optional<EntityList> MapArcLinear(const Entity& arc, double a, double b, double c, double d,
+                                       const ArcFitSettings& settings);
 
 // Every entity end within kTouchTolerance of `from` moves to `to`. Arcs keep their radius and
 // their short or long way round; a full circle whose end is moved then runs through `to`.

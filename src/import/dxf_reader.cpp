@@ -1,7 +1,8 @@
 // The DXF reader. One pass over the group pairs feeds two readers: one for the BLOCKS section,
 // which fills the block definitions, and one for the ENTITIES section, which fills a list per
-// layer. Joined in the order the layers first appear, the lists give the same drawing as reading
-// the file once per layer, at the cost of reading it once.
+// layer. Joined in the order the layers first appear, with the inserts expanded where they stood,
+// the lists give the same drawing as reading the file once per layer, at the cost of reading it
+// once. Each entity is converted when the next one begins, once all its groups are known.
 #include "import/dxf_reader.h"
 
 #include <sys/mman.h>
@@ -12,60 +13,26 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
+#include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 
-#include "geometry/primitives.h"
-#include "geometry/tolerances.h"
+#include "import/dxf_blocks.h"
+#include "import/dxf_entities.h"
 #include "import/dxf_lines.h"
-#include "import/dxf_shapes.h"
 
 namespace quillane {
 namespace {
 
-enum class Kind {
-  kNone,
-  kLine,
-  kPoint,
-  kCircle,
-  kArc,
-  kEllipse,
-  kLwPolyline,
-  kPolyline,
-  kVertex,
-  kSeqEnd,
-  kSpline,
-  kBlock,
-  kInsert,
-  kOther,
-};
-
-struct KindName {
-  std::string_view name;
-  Kind kind;
-};
-constexpr KindName kKindNames[] = {
-    {"LINE", Kind::kLine},         {"POINT", Kind::kPoint},     {"CIRCLE", Kind::kCircle},
-    {"ARC", Kind::kArc},           {"ELLIPSE", Kind::kEllipse}, {"LWPOLYLINE", Kind::kLwPolyline},
-    {"POLYLINE", Kind::kPolyline}, {"VERTEX", Kind::kVertex},   {"SEQEND", Kind::kSeqEnd},
-    {"SPLINE", Kind::kSpline},     {"BLOCK", Kind::kBlock},     {"INSERT", Kind::kInsert},
-};
-
-constexpr Point kNoPoint{-999999.0, -999999.0};
-// A POINT becomes a line this long, so that it can be seen and picked.
-constexpr double kPointMarkLength = 0.001;
-
-// Values are compared upper-cased and trimmed; names and types are short, so a small buffer
-// serves the comparisons and only names that are kept become strings.
-std::string UpperTrimmed(std::string_view value) {
-  value = TrimDXF(value);
-  std::string text(value);
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
+// Type names of skipped entities are kept up to this length; longer ones are damage.
+constexpr std::size_t kMaxTypeName = 32;
+// POLYLINE vertex flags: a face record of a polyface mesh holds no point of the outline.
+constexpr long long kFaceRecordFlag = 128;
+constexpr long long kMeshVertexFlag = 64;
 
 bool EqualsUpper(std::string_view value, std::string_view upper) {
   value = TrimDXF(value);
@@ -78,20 +45,6 @@ bool EqualsUpper(std::string_view value, std::string_view upper) {
   return true;
 }
 
-Kind KindOf(std::string_view value) {
-  value = TrimDXF(value);
-  char upper[16];
-  if (value.size() > sizeof upper) return Kind::kOther;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  const std::string_view name(upper, value.size());
-  for (const KindName& k : kKindNames)
-    if (name == k.name) return k.kind;
-  return Kind::kOther;
-}
-
 // What both readers ask of a pair, worked out once: whether it ends or starts a section, and
 // the entity type a code 0 names.
 struct Pair {
@@ -100,11 +53,11 @@ struct Pair {
   bool endSection = false;
   bool entitiesName = false;
   bool blocksName = false;
-  Kind kind = Kind::kNone;
+  DXFKind kind = DXFKind::kNone;
 };
 
 std::string LayerName(std::string_view value) {
-  std::string name = UpperTrimmed(value);
+  std::string name = DXFUpperTrimmed(value);
   return name == "0" ? std::string("DEFAULT") : name;
 }
 
@@ -113,59 +66,11 @@ bool IsFinite(const Entity& e) {
          std::isfinite(e.end.y) && std::isfinite(e.center.x) && std::isfinite(e.center.y);
 }
 
-struct Insert {
-  std::string block;
-  Point at{0.0, 0.0};
-  double xScale = 1.0;
-  double rotation = 0.0;
-};
-
-// The entity being read: its type, and the values of its groups so far. Every entity starts
-// afresh, so a group missing from a damaged entity reads as 0, never as a neighbour's value.
-struct Pending {
-  Kind kind = Kind::kNone;
-  Point p10, p11;
-  double g40 = 0.0, g41 = 0.0, g42 = 0.0, g50 = 0.0, g51 = 0.0;
-  double extrusionZ = 1.0;
-  // LWPOLYLINE
-  bool closed = false;
-  bool hasVertex = false;
-  Point first, previous;
-  double bulge = 0.0;
-  // SPLINE
-  int degree = 0;
-  long long count = -1;
-  bool evaluated = false;
-  std::vector<Point> points;
-  // INSERT
-  bool named = false;
-  Insert insert;
-};
-
-// A POLYLINE runs over several entities, up to its SEQEND.
-struct Polyline {
-  bool open = false;
-  bool closed = false;
-  bool firstVertex = true;
-  Point first;
-  double bulge = 0.0;
-  Point vertex;  // the VERTEX being read
-};
-
-// Where one reader's entities go, with the end of the last one read directly.
+// One layer's entities of the ENTITIES section: how many, and its inserts, each with the number
+// of the layer's entities read before it. Inserts are placed once all blocks are known.
 struct Target {
-  std::size_t count = 0;  // entities of this layer so far
-  Point last = kNoPoint;
-  // Inserts of the ENTITIES section are placed after all blocks are known: (position in
-  // `entities`, insert).
-  std::vector<std::pair<std::size_t, Insert>> inserts;
-};
-
-struct Block {
-  std::string name;
-  std::string layer;
-  EntityList entities;
-  int depth = 0;  // how many levels of inserts its entities came through
+  std::size_t count = 0;
+  std::vector<std::pair<std::size_t, DXFInsert>> inserts;
 };
 
 void AskForLargePages(void* data, std::size_t bytes);
@@ -197,8 +102,8 @@ class Reader {
     pair.code = code;
     pair.value = value;
     if (code == 0) {
-      pair.kind = KindOf(value);
-      pair.endSection = pair.kind == Kind::kOther && EqualsUpper(value, "ENDSEC");
+      pair.kind = DXFKindOf(value);
+      pair.endSection = pair.kind == DXFKind::kOther && EqualsUpper(value, "ENDSEC");
     } else if (code == 2) {
       pair.entitiesName = EqualsUpper(value, "ENTITIES");
       pair.blocksName = EqualsUpper(value, "BLOCKS");
@@ -213,8 +118,6 @@ class Reader {
     CompleteAll(blocksView_);
     CompleteAll(entitiesView_);
     if (control_) control_->placingLayers.store(true, std::memory_order_relaxed);
-    std::unordered_map<std::string, std::vector<std::size_t>> byName;
-    for (std::size_t i = 0; i < blocks_.size(); ++i) byName[blocks_[i].name].push_back(i);
     std::vector<std::size_t> rank(layers_.size(), kUnlisted);
     for (std::size_t r = 0; r < listed_.size(); ++r) rank[listed_[r]] = r;
     bool inOrder = true;
@@ -226,17 +129,8 @@ class Reader {
     for (std::size_t r = 0; r < listed_.size(); ++r)
       start[r + 1] = start[r] + layers_[listed_[r]].count;
     if (inOrder) {
-      // No inserts and nothing to drop: put the list in layer order where it stands, so the
-      // drawing's memory is touched once.
-      std::vector<std::size_t> next(start.begin(), start.end() - 1);
-      for (std::uint32_t& to : layerOf_) to = static_cast<std::uint32_t>(next[rank[to]]++);
-      for (std::size_t i = 0; i < all_.size(); ++i) {
-        while (layerOf_[i] != i) {
-          const std::uint32_t to = layerOf_[i];
-          std::swap(all_[i], all_[to]);
-          std::swap(layerOf_[i], layerOf_[to]);
-        }
-      }
+      // No inserts and nothing to drop: the list in layer order where it stands.
+      PutInLayerOrder(rank, start);
       result.entities = std::move(all_);
       for (std::size_t r = 0; r < listed_.size(); ++r)
         result.layers.push_back({layerNames_[listed_[r]], true, start[r], start[r + 1]});
@@ -246,42 +140,124 @@ class Reader {
     Warn(result);
   }
 
+  bool Cancelled() const { return control_ && control_->cancel.load(std::memory_order_relaxed); }
+  void CountBadCode() { ++numbers_.bad; }
+
+ private:
+  struct View {
+    bool blocks = false;
+    bool inSection = false;
+    DXFPending pending;
+    std::size_t layer = 0;  // entities reader: index into layers_
+    DXFPolyline polyline;
+  };
+
+  // An insert that would pass the entity bound is refused before anything of it is made: a
+  // few kilobytes of nested inserts can ask for billions of entities. Every insert of its block
+  // is then left out, and the block is named.
+  // Answers how many entities the inserts let through make at least.
+  std::size_t RefuseBombs(DXFBlockExpander& expander) {
+    // What all the drawing's inserts of each block make together, blocks in the order they are
+    // first inserted.
+    std::vector<std::pair<std::string, std::uint64_t>> totals;
+    std::unordered_map<std::string, std::size_t> slot;
+    for (std::size_t layer : listed_) {
+      for (const auto& [position, insert] : layers_[layer].inserts) {
+        const auto [found, added] = slot.emplace(insert.block, totals.size());
+        if (added) totals.emplace_back(insert.block, 0);
+        std::uint64_t& total = totals[found->second].second;
+        total = std::min(kCountCap, total + expander.Count(insert));
+      }
+    }
+    const std::size_t bound = limits_.maxEntities - std::min(made_, limits_.maxEntities);
+    std::size_t room = bound;
+    for (const auto& [block, total] : totals) {
+      if (total <= room) {
+        room -= static_cast<std::size_t>(total);
+        continue;
+      }
+      refused_.insert(block);
+      refusals_.push_back("Block \"" + block + "\" would make " + std::to_string(total) +
+                          " lines and arcs where it is inserted, more than the " +
+                          std::to_string(room) +
+                          " the drawing may still make; its inserts were left out.");
+    }
+    return bound - room;
+  }
+
+  // Puts the drawing in layer order where it stands, each layer in file order, and drops the
+  // entities of no listed layer: its memory is touched once and never copied.
+  void PutInLayerOrder(const std::vector<std::size_t>& rank,
+                       const std::vector<std::size_t>& start) {
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::size_t unlisted = start.back();
+    for (std::uint32_t& to : layerOf_) {
+      const std::size_t r = rank[to];
+      to = static_cast<std::uint32_t>(r == kUnlisted ? unlisted++ : next[r]++);
+    }
+    for (std::size_t i = 0; i < all_.size(); ++i) {
+      while (layerOf_[i] != i) {
+        const std::uint32_t to = layerOf_[i];
+        std::swap(all_[i], all_[to]);
+        std::swap(layerOf_[i], layerOf_[to]);
+      }
+    }
+    all_.resize(start.back());
+    std::vector<std::uint32_t>().swap(layerOf_);
+  }
+
   // The general join: entities of each layer in file order with the inserts expanded where they
-  // stood, entities of no listed layer dropped.
+  // stood. The inserts' entities are made into a list of their own, then the drawing's list is
+  // lengthened and filled from its end, each entity moved once to its final place: the drawing is
+  // never held twice.
   void PlaceWithInserts(DXFReadResult& result, const std::vector<std::size_t>& rank,
                         const std::vector<std::size_t>& start) {
-    std::unordered_map<std::string, std::vector<std::size_t>> byName;
-    for (std::size_t i = 0; i < blocks_.size(); ++i) byName[blocks_[i].name].push_back(i);
-    // The entities' indexes sorted by layer, each layer in file order.
-    std::vector<std::uint32_t> order(start.back());
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      const std::size_t r = rank[layerOf_[i]];
-      if (r != kUnlisted) order[next[r]++] = static_cast<std::uint32_t>(i);
-    }
-    result.entities.reserve(start.back());
-    const auto copy = [&](std::size_t from, std::size_t to) {
-      for (std::size_t k = from; k < to; ++k) result.entities.push_back(all_[order[k]]);
-    };
+    DXFBlockExpander expander(blocks_, limits_.maxBlockDepth);
+    const std::size_t expanded = RefuseBombs(expander);
+    PutInLayerOrder(rank, start);
+    // Each insert: where it stood in the layer-ordered list and where its entities end in `extra`.
+    std::vector<std::pair<std::size_t, std::size_t>> placed;
+    std::vector<std::size_t> extraBefore(listed_.size() + 1, 0);  // per layer, inserts' before it
+    EntityList extra;
+    extra.reserve(expanded);
     for (std::size_t r = 0; r < listed_.size(); ++r) {
-      const Target& layer = layers_[listed_[r]];
-      DXFLayer record{layerNames_[listed_[r]], true, result.entities.size(), 0};
-      std::size_t from = start[r];
-      for (const auto& [position, insert] : layer.inserts) {
-        copy(from, start[r] + position);
-        from = start[r] + position;
-        if (auto found = byName.find(insert.block); found != byName.end())
-          for (std::size_t b : found->second) Expand(blocks_[b].entities, insert, result.entities);
+      for (const auto& [position, insert] : layers_[listed_[r]].inserts) {
+        if (!stoppedByCount_ && !refused_.count(insert.block) &&
+            !expander.Expand(insert, extra, made_, limits_.maxEntities))
+          stoppedByCount_ = true;
+        placed.emplace_back(start[r] + position, extra.size());
         if (Cancelled()) return;
       }
-      copy(from, start[r + 1]);
-      record.last = result.entities.size();
-      result.layers.push_back(std::move(record));
+      extraBefore[r + 1] = extra.size();
     }
-    EntityList().swap(all_);
+    const std::size_t total = start.back() + extra.size();
+    all_.resize(total);
+    std::size_t to = total, from = start.back();
+    for (std::size_t k = placed.size(); k-- > 0;) {
+      const auto [at, end] = placed[k];
+      std::move_backward(all_.begin() + static_cast<std::ptrdiff_t>(at),
+                         all_.begin() + static_cast<std::ptrdiff_t>(from),
+                         all_.begin() + static_cast<std::ptrdiff_t>(to));
+      to -= from - at;
+      from = at;
+      const std::size_t begin = k > 0 ? placed[k - 1].second : 0;
+      to -= end - begin;
+      std::copy(extra.begin() + static_cast<std::ptrdiff_t>(begin),
+                extra.begin() + static_cast<std::ptrdiff_t>(end),
+                all_.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    result.entities = std::move(all_);
+    for (std::size_t r = 0; r < listed_.size(); ++r)
+      result.layers.push_back({layerNames_[listed_[r]], true, start[r] + extraBefore[r],
+                               start[r + 1] + extraBefore[r + 1]});
+    dropped_ += expander.dropped;
+    deepBlocks_ = deepBlocks_ || expander.tooDeep;
+    selfInserting_ = expander.selfInserting;
+    for (const auto& [type, count] : expander.skipped) skipped_[type] += count;
   }
 
   void Warn(DXFReadResult& result) const {
+    result.warnings = refusals_;
     if (stoppedByCount_)
       result.warnings.push_back("The drawing makes more than " +
                                 std::to_string(limits_.maxEntities) +
@@ -290,23 +266,17 @@ class Reader {
     if (deepBlocks_)
       result.warnings.push_back("Blocks nested more than " + std::to_string(limits_.maxBlockDepth) +
                                 " levels deep were not expanded further.");
+    for (const std::string& name : selfInserting_)
+      result.warnings.push_back("Block \"" + name +
+                                "\" inserts itself; those inserts were left out.");
     if (dropped_)
       result.warnings.push_back(std::to_string(dropped_) +
                                 " entities with coordinates too large to hold were left out.");
-    result.badNumbers = badNumbers_;
+    result.badNumbers = numbers_.bad;
+    for (const auto& [type, count] : skipped_) result.skipped.emplace_back(type, count);
+    std::stable_sort(result.skipped.begin(), result.skipped.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
   }
-
-  bool Cancelled() const { return control_ && control_->cancel.load(std::memory_order_relaxed); }
-  void CountBadCode() { ++badNumbers_; }
-
- private:
-  struct View {
-    bool blocks = false;
-    bool inSection = false;
-    Pending pending;
-    std::size_t layer = 0;  // entities reader: index into layers_
-    Polyline polyline;
-  };
 
   void Feed(View& v, const Pair& pair) {
     const int code = pair.code;
@@ -321,25 +291,34 @@ class Reader {
     if (!v.inSection || stopped_) return;
     if (code == 0) {
       Complete(v);
-      Begin(v, pair.kind);
+      Begin(v, pair.kind, value);
       return;
     }
+    const DXFKind kind = v.pending.kind;
     if (code == 8) {
-      if (!v.blocks) {
-        const std::size_t layer = LayerIndex(value);
-        if (v.pending.kind != Kind::kVertex) v.layer = layer;  // vertices keep their polyline's
-      }
-      if (v.blocks && v.pending.kind == Kind::kBlock) {
-        blocks_.emplace_back();
-        blocks_.back().layer = LayerName(value);
+      if (!v.blocks && kind != DXFKind::kVertex) {
+        // Vertices belong to their polyline's layer.
+        v.layer = LayerIndex(value);
+        if (kind == DXFKind::kPolyline) v.polyline.layer = v.layer;
       }
       return;
     }
-    Handle(v, code, value);
+    if (kind == DXFKind::kBlock) {
+      if (!v.blocks) return;
+      DXFBlock& block = blocks_.back();
+      if (code == 2) block.name = DXFUpperTrimmed(value);
+      if (code == 10) block.base.x = numbers_(value);
+      if (code == 20) block.base.y = numbers_(value);
+      return;
+    }
+    TakeGroup(v.pending, v.polyline, code, value, numbers_);
+    // Points are kept until the entity ends: one with more than the bound allows stops the
+    // reading before they fill the memory.
+    if (code == 10 || code == 11) {
+      const DXFPending& p = v.pending;
+      if (!Room(p.vertices.size() + p.spline.controls.size() + p.spline.fits.size())) return;
+    }
   }
-
-  // The reader's own target for what it reads now.
-  Target& TargetOf(View& v) { return v.blocks ? blockTarget_ : layers_[v.layer]; }
 
   std::size_t LayerIndex(std::string_view value) {
     // Most drawings have a few layers named the same way every time: find the raw text among
@@ -368,20 +347,13 @@ class Reader {
     return index;
   }
 
-  double Number(std::string_view value) {
-    bool ok = false;
-    const double number = ParseDXFNumber(value, ok);
-    if (!ok) ++badNumbers_;
-    return number;
-  }
-
   bool Room(std::size_t more) {
     if (made_ + more <= limits_.maxEntities) return true;
     stopped_ = stoppedByCount_ = true;
     return false;
   }
 
-  void Add(View& v, const Entity& e) {
+  void Add(View& v, const Entity& e, std::size_t layer) {
     if (!IsFinite(e)) {
       ++dropped_;
       return;
@@ -392,36 +364,48 @@ class Reader {
       blocks_.back().entities.push_back(e);
     } else {
       all_.push_back(e);
-      layerOf_.push_back(static_cast<std::uint32_t>(v.layer));
-      ++layers_[v.layer].count;
+      layerOf_.push_back(static_cast<std::uint32_t>(layer));
+      ++layers_[layer].count;
     }
   }
 
-  void AddDirect(View& v, const Entity& e, Point last) {
-    Add(v, e);
-    TargetOf(v).last = last;
+  void AddAll(View& v, std::size_t layer) {
+    for (const Entity& e : scratch_) Add(v, e, layer);
+    scratch_.clear();
   }
 
-  void Begin(View& v, Kind kind) {
-    Pending& p = v.pending;
-    // Keep the spline's buffer: a drawing of many splines need not allocate for each.
-    std::vector<Point> points = std::move(p.points);
-    points.clear();
-    p = Pending{};
-    p.points = std::move(points);
-    p.kind = kind;
-    if (v.polyline.open && kind != Kind::kVertex && kind != Kind::kSeqEnd) EndPolyline(v);
+  void Begin(View& v, DXFKind kind, std::string_view value) {
+    v.pending.Reset(kind);
+    if (v.polyline.open && kind != DXFKind::kVertex && kind != DXFKind::kSeqEnd) EndPolyline(v);
     switch (kind) {
-      case Kind::kPolyline:
-        v.polyline = Polyline{};
+      case DXFKind::kPolyline: {
+        std::vector<Point> vertices = std::move(v.polyline.vertices);
+        std::vector<double> bulges = std::move(v.polyline.bulges);
+        vertices.clear();
+        bulges.clear();
+        v.polyline = DXFPolyline{};
         v.polyline.open = true;
+        v.polyline.layer = v.layer;
+        v.polyline.vertices = std::move(vertices);
+        v.polyline.bulges = std::move(bulges);
         break;
-      case Kind::kVertex:
-        v.polyline.vertex = Point{};
-        break;
-      case Kind::kSeqEnd:
+      }
+      case DXFKind::kSeqEnd:
         if (v.polyline.open) EndPolyline(v);
         break;
+      case DXFKind::kBlock:
+        if (v.blocks) blocks_.emplace_back();
+        break;
+      case DXFKind::kOther: {
+        std::string type = DXFUpperTrimmed(value);
+        if (type.empty() || type.size() > kMaxTypeName) break;
+        if (!v.blocks) {
+          ++skipped_[type];
+        } else if (blocks_.size() > 1) {
+          ++blocks_.back().skipped[type];
+        }
+        break;
+      }
       default:
         break;
     }
@@ -429,22 +413,46 @@ class Reader {
 
   // The end of an entity: at the next one, at the end of its section or of the file.
   void Complete(View& v) {
-    Pending& p = v.pending;
+    DXFPending& p = v.pending;
     switch (p.kind) {
-      case Kind::kLwPolyline:
-        if (p.closed && p.hasVertex && p.previous != p.first)
-          AddDirect(v, BulgeSegment(p.previous, p.first, p.bulge), p.first);
+      case DXFKind::kLine:
+        // The common case, without the detour through the scratch list.
+        if (p.p10 != p.p11) Add(v, MakeLine(p.p10, p.p11), v.layer);
         break;
-      case Kind::kSpline:
-        if (!p.evaluated) EvaluateSplineNow(v);
+      case DXFKind::kSpline:
+        if (v.blocks) {
+          // Kept as a curve, flattened where it is inserted.
+          if (std::optional<NurbsCurve> curve = SplineCurve(p.spline)) {
+            DXFBlock& block = blocks_.back();
+            block.curves.emplace_back(block.entities.size(), std::move(*curve));
+          }
+          break;
+        }
+        ConvertEntity(p, scratch_);
+        AddAll(v, v.layer);
         break;
-      case Kind::kInsert:
+      case DXFKind::kPoint:
+      case DXFKind::kCircle:
+      case DXFKind::kArc:
+      case DXFKind::kEllipse:
+      case DXFKind::kLwPolyline:
+        ConvertEntity(p, scratch_);
+        AddAll(v, v.layer);
+        break;
+      case DXFKind::kVertex:
+        if (v.polyline.open && !((p.flags & kFaceRecordFlag) && !(p.flags & kMeshVertexFlag))) {
+          v.polyline.vertices.push_back(p.p10);
+          v.polyline.bulges.push_back(p.g42);
+          Room(v.polyline.vertices.size());
+        }
+        break;
+      case DXFKind::kInsert:
         if (p.named) PlaceInsert(v, p.insert);
         break;
       default:
         break;
     }
-    p.kind = Kind::kNone;
+    p.kind = DXFKind::kNone;
   }
 
   void CompleteAll(View& v) {
@@ -452,235 +460,19 @@ class Reader {
     if (v.polyline.open) EndPolyline(v);
   }
 
-  // Flag words; a damaged value must not overflow the conversion.
-  long long Flags(std::string_view value) {
-    return static_cast<long long>(std::clamp(Number(value), -1e15, 1e15));
-  }
-
   void EndPolyline(View& v) {
-    Polyline& pl = v.polyline;
-    pl.open = false;
-    Target& target = TargetOf(v);
-    if (pl.closed && !pl.firstVertex && target.last != pl.first)
-      AddDirect(v, BulgeSegment(target.last, pl.first, pl.bulge), pl.first);
+    v.polyline.open = false;
+    ConvertPolyline(v.polyline, scratch_);
+    AddAll(v, v.polyline.layer);
   }
 
-  void Handle(View& v, int code, std::string_view value) {
-    Pending& p = v.pending;
-    switch (p.kind) {
-      case Kind::kLine:
-        if (code == 10) p.p10.x = Number(value);
-        if (code == 20) p.p10.y = Number(value);
-        if (code == 11) p.p11.x = Number(value);
-        if (code == 21) {
-          p.p11.y = Number(value);
-          if (p.p10 != p.p11) AddDirect(v, MakeLine(p.p10, p.p11), p.p11);
-        }
-        break;
-      case Kind::kPoint:
-        if (code == 10) p.p10.x = Number(value);
-        if (code == 20) {
-          p.p10.y = Number(value);
-          AddDirect(v, MakeLine(p.p10, {p.p10.x + kPointMarkLength, p.p10.y}), p.p10);
-        }
-        break;
-      case Kind::kCircle:
-        if (code == 10) p.p10.x = Number(value);
-        if (code == 20) p.p10.y = Number(value);
-        if (code == 40) {
-          const double r = Number(value);
-          const Point start{p.p10.x + r, p.p10.y};
-          AddDirect(v, MakeArc(EntityKind::kArcCounterClockwise, start, start, p.p10), start);
-        }
-        break;
-      case Kind::kArc:
-        if (code == 10) p.p10.x = Number(value);
-        if (code == 20) p.p10.y = Number(value);
-        if (code == 40) p.g40 = Number(value);
-        if (code == 230) p.extrusionZ = Number(value);
-        if (code == 50) p.g50 = Number(value);
-        if (code == 51) {
-          const Entity arc = DXFArc(p.p10, p.g40, p.g50, Number(value), p.extrusionZ);
-          AddDirect(v, arc, arc.end);
-        }
-        break;
-      case Kind::kEllipse:
-        HandleEllipse(v, code, value);
-        break;
-      case Kind::kLwPolyline:
-        HandleLwPolyline(v, code, value);
-        break;
-      case Kind::kPolyline:
-        if (code == 70) v.polyline.closed = (Flags(value) & 1) != 0;
-        break;
-      case Kind::kVertex:
-        HandleVertex(v, code, value);
-        break;
-      case Kind::kSpline:
-        HandleSpline(v, code, value);
-        break;
-      case Kind::kBlock:
-        if (code == 2 && v.blocks) blocks_.back().name = UpperTrimmed(value);
-        break;
-      case Kind::kInsert:
-        HandleInsert(p, code, value);
-        break;
-      default:
-        break;
-    }
-  }
-
-  void HandleEllipse(View& v, int code, std::string_view value) {
-    Pending& p = v.pending;
-    if (code == 10) p.p10.x = Number(value);
-    if (code == 20) p.p10.y = Number(value);
-    if (code == 11) p.p11.x = Number(value);
-    if (code == 21) p.p11.y = Number(value);
-    if (code == 40) p.g40 = Number(value);
-    if (code == 41) p.g41 = Number(value);
-    if (code == 42) {
-      const std::vector<Entity> lines = EllipseLines(p.p10, p.p11, p.g40, p.g41, Number(value));
-      for (const Entity& line : lines) Add(v, line);
-      if (!lines.empty()) TargetOf(v).last = lines.back().end;
-    }
-  }
-
-  void HandleLwPolyline(View& v, int code, std::string_view value) {
-    Pending& p = v.pending;
-    if (code == 70) p.closed = (Flags(value) & 1) != 0;
-    if (code == 10) p.p10.x = Number(value);
-    if (code == 42) p.bulge = Number(value);
-    if (code != 20) return;
-    p.p10.y = Number(value);
-    if (!p.hasVertex) {
-      p.hasVertex = true;
-      p.first = p.p10;
-    } else if (p.p10 != p.previous) {
-      // A repeated vertex would make a segment of no length, or a circle of radius 0.
-      AddDirect(v, BulgeSegment(p.previous, p.p10, p.bulge), p.p10);
-    }
-    p.previous = p.p10;
-    // The bulge belongs to the vertex just passed and the segment that leaves it.
-    p.bulge = 0.0;
-  }
-
-  void HandleVertex(View& v, int code, std::string_view value) {
-    Polyline& pl = v.polyline;
-    if (code == 10) pl.vertex.x = Number(value);
-    if (code == 42) pl.bulge = Number(value);
-    if (code != 20) return;
-    pl.vertex.y = Number(value);
-    Target& target = TargetOf(v);
-    if (pl.firstVertex) {
-      pl.firstVertex = false;
-      pl.first = pl.vertex;
-      target.last = pl.vertex;
-    } else if (pl.vertex != target.last) {
-      AddDirect(v, BulgeSegment(target.last, pl.vertex, pl.bulge), pl.vertex);
-    }
-    pl.bulge = 0.0;
-  }
-
-  void HandleSpline(View& v, int code, std::string_view value) {
-    Pending& p = v.pending;
-    if (p.evaluated) return;
-    if (code == 71) p.degree = static_cast<int>(std::clamp(Number(value), -1.0, 100.0));
-    if (code == 73) p.count = static_cast<long long>(std::clamp(Number(value), -1.0, 1e15));
-    if (code == 10) p.p10.x = Number(value);
-    if (code != 20) return;
-    p.p10.y = Number(value);
-    // Every control point becomes five lines: a spline too large for what is left of the bound
-    // stops the reading before its points fill the memory.
-    if (!Room((p.points.size() + 1) * 5)) return;
-    p.points.push_back(p.p10);
-    if (p.count > 0 && static_cast<long long>(p.points.size()) == p.count) EvaluateSplineNow(v);
-  }
-
-  void EvaluateSplineNow(View& v) {
-    Pending& p = v.pending;
-    p.evaluated = true;
-    if (p.points.empty()) return;
-    const std::vector<Entity> lines = SplineLines(p.points, p.degree);
-    for (const Entity& line : lines) Add(v, line);
-    if (!lines.empty()) TargetOf(v).last = lines.back().end;
-  }
-
-  void HandleInsert(Pending& p, int code, std::string_view value) {
-    if (code == 2) {
-      p.named = true;
-      p.insert = Insert{};
-      p.insert.block = UpperTrimmed(value);
-    }
-    if (code == 10) p.insert.at.x = Number(value);
-    if (code == 20) p.insert.at.y = Number(value);
-    if (code == 41) p.insert.xScale = Number(value);
-    if (code == 50) p.insert.rotation = Number(value);
-  }
-
-  void PlaceInsert(View& v, const Insert& insert) {
-    if (!v.blocks) {
-      // All blocks are known only at the end of the file.
+  void PlaceInsert(View& v, const DXFInsert& insert) {
+    if (v.blocks) {
+      DXFBlock& block = blocks_.back();
+      block.inserts.emplace_back(block.entities.size(), insert);
+    } else {
       Target& layer = layers_[v.layer];
       layer.inserts.emplace_back(layer.count, insert);
-      return;
-    }
-    // Inside a block definition an insert uses the blocks read before it, the one being read
-    // included as far as it goes.
-    const std::size_t blocksBefore = blocks_.size();
-    for (std::size_t b = 0; b < blocksBefore; ++b) {
-      if (blocks_[b].name != insert.block) continue;
-      if (blocks_[b].depth >= limits_.maxBlockDepth) {
-        deepBlocks_ = true;
-        continue;
-      }
-      const int depth = blocks_[b].depth + 1;
-      const Placement place(insert);
-      const std::size_t count = blocks_[b].entities.size();
-      EntityList& list = blocks_.back().entities;
-      list.reserve(list.size() + std::min(count, limits_.maxEntities - made_));
-      for (std::size_t i = 0; i < count && !stopped_; ++i) Add(v, place(blocks_[b].entities[i]));
-      blocks_.back().depth = std::max(blocks_.back().depth, depth);
-    }
-  }
-
-  // RotateEntity, ScaleEntity and TranslateEntity about the origin, with the same arithmetic,
-  // but the sine and cosine taken once per insert: a block of millions of entities would
-  // otherwise spend most of its time in them.
-  struct Placement {
-    explicit Placement(const Insert& insert)
-        : c(std::cos(insert.rotation * kDegree)),
-          s(std::sin(insert.rotation * kDegree)),
-          factor(insert.xScale),
-          at(insert.at) {}
-    Point Map(Point p) const {
-      const Point turned{p.x * c - p.y * s, p.x * s + p.y * c};
-      return Point{turned.x * factor + at.x, turned.y * factor + at.y};
-    }
-    Entity operator()(Entity e) const {
-      e.start = Map(e.start);
-      e.end = Map(e.end);
-      // A line's centre means nothing; left at the origin it compares and writes like any line's.
-      e.center = e.IsArc() ? Map(e.center) : Point{};
-      return e;
-    }
-    double c, s, factor;
-    Point at;
-  };
-
-  void Expand(const EntityList& block, const Insert& insert, EntityList& out) {
-    const Placement place(insert);
-    for (const Entity& e : block) {
-      const Entity placed = place(e);
-      if (!IsFinite(placed)) {
-        ++dropped_;
-        continue;
-      }
-      if (made_ + 1 > limits_.maxEntities) {
-        stoppedByCount_ = true;
-        return;
-      }
-      ++made_;
-      out.push_back(placed);
     }
   }
 
@@ -688,23 +480,31 @@ class Reader {
   DXFReadControl* control_;
   View blocksView_;
   View entitiesView_;
-  std::vector<Block> blocks_;
-  Target blockTarget_;  // the block reader's last point; its entities go to blocks_.back()
+  std::vector<DXFBlock> blocks_;
   std::vector<Target> layers_;
   std::vector<std::string> layerNames_;
   std::unordered_map<std::string, std::size_t> layerIndex_;
   std::vector<std::size_t> listed_;  // layers in order of first appearance
   bool layerZeroListed_ = false;
   static constexpr std::size_t kRawLayersKept = 64;
+  // Insert counts stop growing here, far above any bound.
+  static constexpr std::uint64_t kCountCap = std::uint64_t{1} << 62;
   static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
-  // The fewest bytes a LINE takes in a file; more entities than this are rare.
-  static constexpr std::uint64_t kBytesPerEntity = 36;
+  // Room set aside per byte of the file: a LINE takes 36 bytes at the fewest, but polylines and
+  // curves make several entities of one record. Only the part used is ever touched, so setting
+  // aside more costs address space, not memory, and spares the copies of a growing list.
+  static constexpr std::uint64_t kBytesPerEntity = 12;
   // The drawing in file order, with each entity's layer; put in layer order at the end.
   EntityList all_;
   std::vector<std::uint32_t> layerOf_;
   std::vector<std::pair<std::string, std::size_t>> rawLayers_;
+  EntityList scratch_;  // what the entity being completed makes
+  DXFNumbers numbers_;
+  std::map<std::string, std::uint64_t> skipped_;
+  std::set<std::string> refused_;
+  std::vector<std::string> refusals_;
+  std::set<std::string> selfInserting_;
   std::size_t made_ = 0;
-  std::uint64_t badNumbers_ = 0;
   std::uint64_t dropped_ = 0;
   bool stopped_ = false;
   bool stoppedByCount_ = false;
@@ -770,7 +570,7 @@ bool IsWideText(std::string_view start) {
 
 bool FirstLineSaysBinary(std::string_view text) {
   const std::size_t end = text.find_first_of("\r\n");
-  const std::string line = UpperTrimmed(text.substr(0, end));
+  const std::string line = DXFUpperTrimmed(text.substr(0, end));
   return line.find("BINARY") != std::string::npos;
 }
 
@@ -847,6 +647,13 @@ DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,
   const std::uint64_t size =
       fstat(fileno(file.get()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
   return ReadLines(source, control, limits, size);
+}
+
+std::string DXFSkippedSummary(const DXFReadResult& result) {
+  std::string text;
+  for (const auto& [type, count] : result.skipped)
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + type;
+  return text.empty() ? text : text + " skipped";
 }
 
 DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/entity.h"
@@ -56,6 +57,9 @@ struct DXFReadResult {
   std::vector<std::string> warnings;
   // Values that should have been numbers and were not (each read as 0).
   std::uint64_t badNumbers = 0;
+  // Entity types the reader does not draw (TEXT, HATCH, DIMENSION, ...) with how many of each
+  // were left out, the most frequent first; those inside blocks count once per insert.
+  std::vector<std::pair<std::string, std::uint64_t>> skipped;
 };
 
 // True when the first line says "binary" in any mix of case. An empty path or an unreadable
@@ -68,6 +72,9 @@ DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control = nul
 
 // Why a drawing could not be loaded, in the user's words; empty for kOk and kCancelled.
 std::string DXFFailureMessage(const DXFReadResult& result, const std::string& path);
+
+// "38 TEXT, 2 HATCH, 1 DIMENSION skipped"; empty when nothing was.
+std::string DXFSkippedSummary(const DXFReadResult& result);
 
 // The same reader over text already in memory.
 DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits = {});

@@ -3,19 +3,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "geometry/arcs.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
-#include "processing/spline.h"
+#include "import/dxf_placement.h"
+#include "processing/nurbs.h"
 
 namespace quillane {
 namespace {
 
 constexpr float kEllipseStepDegrees = 3.0f;
-constexpr int kSplineSamplesPerPoint = 5;
-constexpr int kDefaultSplineOrder = 3;
-constexpr int kMaxSplineOrder = 4;
+// Degrees beyond this are not met in drawings; de Boor's algorithm keeps a column per order.
+constexpr int kMaxSplineDegree = 25;
+constexpr long long kClosedFlag = 1;
+
+bool UsableWeights(const std::vector<double>& weights, std::size_t count) {
+  if (weights.size() != count) return false;
+  for (double w : weights)
+    if (!(w > 0.0) || !std::isfinite(w)) return false;
+  return true;
+}
+
+// The curve the control points and knots describe, or nothing when there are too few points.
+std::optional<NurbsCurve> ControlCurve(const DXFSpline& spline) {
+  NurbsCurve curve;
+  curve.points = spline.controls;
+  int degree = spline.degree >= 1 && spline.degree <= kMaxSplineDegree ? spline.degree : 3;
+  const std::size_t count = curve.points.size();
+  if (count < 2) return std::nullopt;
+  const bool validKnots =
+      count > static_cast<std::size_t>(degree) && ValidKnots(spline.knots, count, degree + 1);
+  if (validKnots) {
+    curve.knots = spline.knots;
+    if (UsableWeights(spline.weights, count)) curve.weights = spline.weights;
+  } else {
+    // Too few points for the degree: the highest degree they allow.
+    degree = std::min(degree, static_cast<int>(count) - 1);
+    if ((spline.flags & kClosedFlag) != 0 && count > static_cast<std::size_t>(degree)) {
+      // A closed curve without its knots: the points wrapped round with uniform knots.
+      for (int i = 0; i < degree; ++i) curve.points.push_back(spline.controls[i]);
+      for (std::size_t i = 0; i < curve.points.size() + degree + 1; ++i)
+        curve.knots.push_back(static_cast<double>(i));
+    } else {
+      curve.knots = ClampedUniformKnots(count, degree + 1);
+    }
+    if (UsableWeights(spline.weights, count) && curve.points.size() == count)
+      curve.weights = spline.weights;
+  }
+  curve.degree = degree;
+  return curve;
+}
 
 }  // namespace
 
@@ -32,15 +71,13 @@ Entity BulgeSegment(Point a, Point b, double bulge) {
   return arc;
 }
 
-std::vector<Entity> EllipseLines(Point center, Point majorAxis, double ratio, double startParameter,
-                                 double endParameter) {
+std::vector<Entity> EllipseLines(Point center, Point majorAxis, Point minorAxis,
+                                 double startParameter, double endParameter) {
   std::vector<Entity> lines;
-  const double a = Distance({0.0, 0.0}, majorAxis);
-  const double b = a * ratio;
-  const double phi = DirectionAngle(majorAxis.x, majorAxis.y) / kDegree;
   double s = startParameter / kDegree;
   double sweep = endParameter / kDegree - s;
-  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(s) || !std::isfinite(sweep)) {
+  if (!std::isfinite(majorAxis.x) || !std::isfinite(majorAxis.y) || !std::isfinite(minorAxis.x) ||
+      !std::isfinite(minorAxis.y) || !std::isfinite(s) || !std::isfinite(sweep)) {
     return lines;
   }
   // Parameters are periodic: the start comes into one turn (fmod is exact), so float steps of 3
@@ -59,8 +96,9 @@ std::vector<Entity> EllipseLines(Point center, Point majorAxis, double ratio, do
       std::min(static_cast<float>(s + sweep), start + static_cast<float>(kFullTurnDegrees));
   const auto at = [&](float t) {
     const double radians = static_cast<double>(t) * kDegree;
-    const Point p = RotatePoint({0.0, 0.0}, {a * std::cos(radians), b * std::sin(radians)}, phi);
-    return Point{center.x + p.x, center.y + p.y};
+    const double c = std::cos(radians), n = std::sin(radians);
+    return Point{center.x + c * majorAxis.x + n * minorAxis.x,
+                 center.y + c * majorAxis.y + n * minorAxis.y};
   };
   // The step count is fixed before the loop: one turn in 3-degree steps, one more for rounding.
   const int maxSteps = static_cast<int>(kFullTurnDegrees / kEllipseStepDegrees) + 1;
@@ -79,34 +117,32 @@ std::vector<Entity> EllipseLines(Point center, Point majorAxis, double ratio, do
   return lines;
 }
 
-std::vector<Entity> SplineLines(const std::vector<Point>& points, int degree) {
-  std::vector<Entity> lines;
-  if (points.empty()) return lines;
-  const int count = static_cast<int>(points.size());
-  int order = degree < 1 || degree > kMaxSplineOrder ? kDefaultSplineOrder : degree;
-  // Fewer points than the order leave no knot span of positive width: lower the order instead.
-  order = std::min(order, count);
-  const int n = count - 1;
-  const std::vector<Point> samples =
-      EvaluateSpline(points, n, UniformKnots(n, order), order, kSplineSamplesPerPoint * count);
-  lines.reserve(samples.size());
-  for (std::size_t i = 1; i < samples.size(); ++i)
-    lines.push_back(MakeLine(samples[i - 1], samples[i]));
-  return lines;
+std::optional<NurbsCurve> SplineCurve(const DXFSpline& spline) {
+  std::optional<NurbsCurve> curve;
+  if (!spline.controls.empty()) {
+    curve = ControlCurve(spline);
+  } else {
+    std::optional<std::pair<Point, Point>> tangents;
+    if (spline.hasStartTangent && spline.hasEndTangent)
+      tangents = std::make_pair(spline.startTangent, spline.endTangent);
+    curve = InterpolateFitPoints(spline.fits, tangents);
+  }
+  return curve;
 }
 
-Entity DXFArc(Point center, double radius, double startDegrees, double endDegrees,
-              double extrusionZ) {
+void AppendCurve(const NurbsCurve& curve, std::vector<Entity>& out) {
+  AppendFittedPolyline(FlattenNurbs(curve, kImportChordHeight, kMaxImportCurvePoints), out);
+}
+
+std::vector<Entity> SplineEntities(const DXFSpline& spline) {
+  std::vector<Entity> pieces;
+  if (const std::optional<NurbsCurve> curve = SplineCurve(spline)) AppendCurve(*curve, pieces);
+  return pieces;
+}
+
+Entity DXFArc(Point center, double radius, double startDegrees, double endDegrees) {
   const ArcEnds ends = ArcFromAngles(center, radius, startDegrees, endDegrees);
-  Entity arc = MakeArc(EntityKind::kArcCounterClockwise, ends.start, ends.end, center);
-  if (extrusionZ < 0.0) {
-    // Seen from below: the drawing's x runs the other way, and so does the arc.
-    arc.start.x = -arc.start.x;
-    arc.end.x = -arc.end.x;
-    arc.center.x = -arc.center.x;
-    arc.kind = EntityKind::kArcClockwise;
-  }
-  return arc;
+  return MakeArc(EntityKind::kArcCounterClockwise, ends.start, ends.end, center);
 }
 
 }  // namespace quillane

@@ -21,6 +21,7 @@ constexpr const char* kDrawing =
     "  0\nSECTION\n  2\nENTITIES\n"
     "  0\nLINE\n  8\nB\n 10\n0\n 20\n0\n 11\n5\n 21\nbad\n"
     "  0\nLWPOLYLINE\n  8\n0\n 90\n2\n 70\n0\n 10\n0\n 20\n0\n 42\n1\n 10\n4\n 20\n0\n"
+    "  0\nTEXT\n  8\n0\n  1\nNote\n  0\nHATCH\n  8\n0\n  0\nTEXT\n  8\n0\n  1\nMore\n"
     "  0\nENDSEC\n  0\nEOF\n";
 
 CharacterSet Load(const std::string& path) {
@@ -45,7 +46,7 @@ class ImportDXFCommandTest : public testing::Test {
 TEST_F(ImportDXFCommandTest, StoresTheWholeDrawingAsOneCharacter) {
   const CliRun run = RunWords({"import-dxf", dxf_, Path("out.chr")});
   EXPECT_EQ(run.status, kExitOk) << run.err;
-  EXPECT_EQ(run.out, "character 65: 2 entities from 2 layers\n");
+  EXPECT_EQ(run.out, "character 65: 2 entities from 2 layers\n2 TEXT, 1 HATCH skipped\n");
   EXPECT_THAT(run.err, HasSubstr("1 value was not a number and was read as 0"));
   const CharacterSet set = Load(Path("out.chr"));
   const EntityList& a = set[65].entities;

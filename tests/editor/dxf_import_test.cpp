@@ -48,7 +48,9 @@ class DXFImportTest : public testing::Test {
 TEST_F(DXFImportTest, OpenAsksForADrawingAndFillsTheTab) {
   editor_.SwitchTab(Tab::kDrawingImport);
   const std::string path =
-      Write("a.dxf", DrawingText(LineText("0", "0", "100") + LineText("0", "x", "7")));
+      Write("a.dxf", DrawingText(LineText("0", "0", "100") + LineText("0", "x", "7") +
+                                 "  0\nMTEXT\n  8\n0\n  0\nDIMENSION\n  8\n0\n"
+                                 "  0\nMTEXT\n  8\n0\n"));
   ui_.fileNames.push_back(path);
   editor_.OpenDXF();
   ASSERT_EQ(ui_.dialogs.size(), 1u);
@@ -60,7 +62,7 @@ TEST_F(DXFImportTest, OpenAsksForADrawingAndFillsTheTab) {
   EXPECT_EQ(ui_.importPath, path);
   EXPECT_EQ(ui_.panes[StatusPane::kMessage],
             "DXF drawing loaded: 2 entities on 1 layer. 1 value was not a number and was read "
-            "as 0.");
+            "as 0. 2 MTEXT, 1 DIMENSION skipped.");
   EXPECT_TRUE(ui_.progressAction.empty());  // the progress window is gone
   EXPECT_GT(ui_.progressReports, 0);
   // Zoomed to the drawing's extents.
@@ -121,16 +123,20 @@ TEST_F(DXFImportTest, LoadedOnAnotherTabTheDrawingWaitsForTheImportTab) {
   EXPECT_EQ(editor_.ActiveEntities(), editor_.ImportEntities());
 }
 
-TEST_F(DXFImportTest, AReachedBoundIsReportedAndWhatWasReadKept) {
+TEST_F(DXFImportTest, AnInsertBombIsRefusedByNameAndWhatWasReadKept) {
   editor_.SwitchTab(Tab::kDrawingImport);
-  std::string blocks =
-      "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nS\n" + LineText("0", "0", "1");
-  for (int i = 0; i < 20; ++i) blocks += "  0\nINSERT\n  8\n0\n  2\nS\n";
+  // 1,000 inserts of a block of 1,000 inserts of 11 lines: more than the drawing may make.
+  std::string blocks = "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  8\n0\n  2\nLEAF\n";
+  for (int i = 0; i < 11; ++i) blocks += LineText("0", "0", "1");
+  blocks += "  0\nENDBLK\n  0\nBLOCK\n  8\n0\n  2\nBOMB\n";
+  for (int i = 0; i < 1000; ++i) blocks += "  0\nINSERT\n  8\n0\n  2\nLEAF\n";
   blocks += "  0\nENDBLK\n  0\nENDSEC\n";
-  editor_.LoadDXFFile(Write("self.dxf", blocks + DrawingText("  0\nINSERT\n  8\n0\n  2\nS\n")));
-  EXPECT_EQ(editor_.ActiveEntities().size(), 65536u);
+  std::string entities = LineText("0", "0", "3");
+  for (int i = 0; i < 1000; ++i) entities += "  0\nINSERT\n  8\n0\n  2\nBOMB\n";
+  editor_.LoadDXFFile(Write("bomb.dxf", blocks + DrawingText(entities)));
+  EXPECT_EQ(editor_.ActiveEntities().size(), 1u);
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_THAT(ui_.messages[0], HasSubstr("nested more than 16 levels"));
+  EXPECT_THAT(ui_.messages[0], HasSubstr("Block \"BOMB\" would make 11000000 lines and arcs"));
 }
 
 }  // namespace

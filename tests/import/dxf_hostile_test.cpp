@@ -70,7 +70,7 @@ TEST(DXFDamageFileTest, TruncatedAnywhere) {
                   Pairs({"0", "INSERT", "8", "0", "2", "B", "10", "5", "20", "5"}),
               blocks);
   const std::size_t whole = ReadDXFText(text).entities.size();
-  EXPECT_EQ(whole, 1u + 3 + 19 + 1);
+  EXPECT_GE(whole, 1u + 3 + 1 + 1);  // the spline makes a few arcs
   std::size_t previous = 0;
   for (std::size_t cut = 0; cut <= text.size(); ++cut) {
     const DXFReadResult result = ReadDXFText(std::string_view(text).substr(0, cut));
@@ -147,22 +147,38 @@ TEST(DXFDamageFileTest, HugeCoordinatesStayFiniteOrAreLeftOut) {
 }
 
 TEST(DXFBlockBoundTest, SelfInsertingBlocksStop) {
-  // A block that inserts itself copies what it holds so far; over and over, it stops at the
-  // depth bound with a warning.
+  // A block that inserts itself would never end: those inserts are left out, and said so.
   std::string self = Pairs({"0", "BLOCK", "8", "0", "2", "SELF"}) + Line("0", "0", "0", "1", "0");
   for (int i = 0; i < 40; ++i) self += Pairs({"0", "INSERT", "8", "0", "2", "SELF", "10", "1"});
   self += Pairs({"0", "ENDBLK"});
   const DXFReadResult result =
       ReadDXFText(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "SELF"}), self));
   EXPECT_EQ(result.status, DXFReadStatus::kOk);
-  EXPECT_EQ(result.entities.size(), std::size_t{1} << 16);
+  EXPECT_EQ(result.entities.size(), 1u);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("16 levels"), std::string::npos);
+  EXPECT_NE(result.warnings[0].find("\"SELF\" inserts itself"), std::string::npos);
 }
 
-TEST(DXFBlockBoundTest, ExponentiallyNestedBlocksStopAtTheEntityBound) {
-  // Each level inserts the one before twice: level 40 would hold 2^40 lines. With the depth
-  // bound raised out of the way, the entity bound stops it and keeps what was read.
+TEST(DXFBlockBoundTest, BlocksNestedTooDeepStopAtTheDepthBound) {
+  std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "L0"}) + Line("0", "0", "0", "1", "0") +
+                       Pairs({"0", "ENDBLK"});
+  for (int level = 1; level <= 20; ++level)
+    blocks += Pairs({"0", "BLOCK", "8", "0", "2", "L" + std::to_string(level), "0", "INSERT", "8",
+                     "0", "2", "L" + std::to_string(level - 1), "0", "ENDBLK"});
+  const DXFReadResult shallow =
+      ReadDXFText(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "L15"}), blocks));
+  EXPECT_EQ(shallow.entities.size(), 1u);
+  EXPECT_TRUE(shallow.warnings.empty());
+  const DXFReadResult deep =
+      ReadDXFText(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "L20"}), blocks));
+  EXPECT_TRUE(deep.entities.empty());
+  ASSERT_EQ(deep.warnings.size(), 1u);
+  EXPECT_NE(deep.warnings[0].find("16 levels"), std::string::npos);
+}
+
+TEST(DXFBlockBoundTest, ExponentiallyNestedBlocksAreRefusedBeforeExpanding) {
+  // Each level inserts the one before twice: level 40 would hold 2^40 lines. The count says so
+  // before anything is placed; the drawing's own line stays.
   std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "L0"}) + Line("0", "0", "0", "1", "0") +
                        Pairs({"0", "ENDBLK"});
   for (int level = 1; level <= 40; ++level) {
@@ -176,10 +192,29 @@ TEST(DXFBlockBoundTest, ExponentiallyNestedBlocksStopAtTheEntityBound) {
       Drawing(Line("0", "0", "5", "1", "5") + Pairs({"0", "INSERT", "8", "0", "2", "L40"}), blocks),
       limits);
   EXPECT_EQ(result.status, DXFReadStatus::kOk);
-  // The bound was reached inside the blocks, before the drawing's own line was read.
-  EXPECT_TRUE(result.entities.empty());
+  ASSERT_EQ(result.entities.size(), 1u);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("more than 10000000"), std::string::npos);
+  EXPECT_NE(result.warnings[0].find("\"L40\" would make 1099511627776"), std::string::npos);
+}
+
+TEST(DXFBlockBoundTest, InsertBombOfAThousandByAThousandEndsAtOnceNamingTheBlock) {
+  // 1,000 inserts of a block of 1,000 inserts of a block of 11 lines: 11 million lines, more than
+  // the bound, from a file of a few hundred kilobytes.
+  std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "LEAF"});
+  for (int i = 0; i < 11; ++i) blocks += Line("0", "0", std::to_string(i), "1", "0");
+  blocks += Pairs({"0", "ENDBLK", "0", "BLOCK", "8", "0", "2", "BOMB"});
+  for (int i = 0; i < 1000; ++i) blocks += Pairs({"0", "INSERT", "8", "0", "2", "LEAF"});
+  blocks += Pairs({"0", "ENDBLK"});
+  std::string entities = Line("0", "0", "0", "2", "2");
+  for (int i = 0; i < 1000; ++i) entities += Pairs({"0", "INSERT", "8", "0", "2", "BOMB"});
+  const DXFReadResult result = ReadDXFText(Drawing(entities, blocks));
+  EXPECT_EQ(result.status, DXFReadStatus::kOk);
+  ASSERT_EQ(result.entities.size(), 1u);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("Block \"BOMB\" would make 11000000 lines and arcs where it "
+                                    "is inserted, more than the 9999988"),
+            std::string::npos)
+      << result.warnings[0];
 }
 
 TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
@@ -191,22 +226,30 @@ TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
   DXFLimits limits;
   limits.maxEntities = 7;
   const DXFReadResult result = ReadDXFText(Drawing(entities, blocks), limits);
-  EXPECT_EQ(result.entities.size(), 5u);  // 2 in the block, then 5 placed
-  EXPECT_EQ(result.warnings.size(), 1u);
+  // 2 in the block leave room for 5, not for 10 inserts of 2: the block's inserts are refused.
+  EXPECT_TRUE(result.entities.empty());
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("\"B\""), std::string::npos);
 }
 
-TEST(DXFCurveBoundTest, HundredThousandPointSplineIsReadWhole) {
+TEST(DXFCurveBoundTest, TwentyThousandPointSplineIsReadWhole) {
   std::string text =
-      Pairs({"0", "SECTION", "2", "ENTITIES", "0", "SPLINE", "8", "0", "71", "3", "73", "100000"});
-  for (int i = 0; i < 100000; ++i)
+      Pairs({"0", "SECTION", "2", "ENTITIES", "0", "SPLINE", "8", "0", "71", "3", "73", "20000"});
+  for (int i = 0; i < 20000; ++i)
     text += Pairs({"10", std::to_string(i), "20", std::to_string(i % 7)});
   text += Pairs({"0", "ENDSEC", "0", "EOF"});
   const DXFReadResult result = ReadDXFText(text);
-  ASSERT_EQ(result.entities.size(), 499999u);
-  EXPECT_EQ(result.entities.back().end, (Point{99999, 99999 % 7}));
-  for (const Entity& e : result.entities) {
+  ASSERT_FALSE(result.entities.empty());
+  EXPECT_TRUE(result.warnings.empty());
+  EXPECT_EQ(result.entities.front().start, (Point{0, 0}));
+  EXPECT_EQ(result.entities.back().end, (Point{19999, 19999 % 7}));
+  for (std::size_t i = 0; i < result.entities.size(); ++i) {
+    const Entity& e = result.entities[i];
     ASSERT_GE(e.end.x, 0.0);
     ASSERT_LE(e.end.y, 6.0 + 1e-9);
+    if (i > 0) {
+      ASSERT_EQ(e.start, result.entities[i - 1].end);
+    }
   }
 }
 

@@ -101,15 +101,17 @@ TEST_F(IndependentWriterTest, NewDrawingWithLfAndCrLf) {
   const std::string crlfPath = folder_->Write("r2018-crlf.dxf", crlf);
   const DXFReadResult result = ReadDXFFile(folder_->File("r2018.dxf"));
   ASSERT_EQ(result.status, DXFReadStatus::kOk);
-  // The common seven, a half circle, 19 spline lines, 120 ellipse lines.
-  ASSERT_EQ(result.entities.size(), 7u + 1 + 19 + 120);
+  // The common seven, a half circle, the cubic spline as a few arcs, 120 ellipse lines.
+  ASSERT_GE(result.entities.size(), 7u + 1 + 1 + 120);
+  const std::size_t spline = result.entities.size() - (7 + 1 + 120);
+  EXPECT_LE(spline, 6u);
   ExpectCommon(result.entities);
   const Entity& half = result.entities[7];
   EXPECT_EQ(half.kind, EntityKind::kArcCounterClockwise);
   ExpectNear(half.center, {0.5, 0});
   EXPECT_EQ(result.entities[8].start, (Point{0, 0}));
-  EXPECT_EQ(result.entities[26].end, (Point{4, 0}));
-  ExpectNear(result.entities[27].start, {9, 5});
+  EXPECT_EQ(result.entities[7 + spline].end, (Point{4, 0}));
+  ExpectNear(result.entities[8 + spline].start, {9, 5});
   EXPECT_EQ(result.badNumbers, 0u);
   EXPECT_EQ(ReadDXFFile(crlfPath).entities, result.entities);
 }

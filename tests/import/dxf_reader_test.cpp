@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <random>
 
 #include "geometry/arcs.h"
 #include "geometry/primitives.h"
+#include "geometry/tolerances.h"
 #include "import/dxf_shapes.h"
 #include "import/dxf_test_support.h"
 
@@ -84,6 +86,21 @@ TEST(DXFEntityTest, CircleAndArcsWithTheirExtrusion) {
   ExpectPoint(mirrored.end, {-1, 5});
   ExpectPoint(mirrored.center, {-1, 2});
   EXPECT_EQ(result.entities[3], arc);
+
+  // A circle seen from below is mirrored too, and so is a polyline with its bulges.
+  const DXFReadResult below = Read(
+      Drawing(Pairs({"0", "CIRCLE", "8", "0", "10", "1", "20", "2", "40", "3", "210", "0", "220",
+                     "0", "230", "-1"}) +
+              Pairs({"0", "LWPOLYLINE", "8", "0",  "90", "2",   "10", "0",   "20", "0",   "42",
+                     "1", "10",         "2", "20", "0",  "210", "0",  "220", "0",  "230", "-1"})));
+  ASSERT_EQ(below.entities.size(), 2u);
+  EXPECT_EQ(below.entities[0].kind, EntityKind::kArcClockwise);
+  ExpectPoint(below.entities[0].center, {-1, 2});
+  ExpectPoint(below.entities[0].start, {-4, 2});
+  EXPECT_EQ(below.entities[1].kind, EntityKind::kArcClockwise);
+  ExpectPoint(below.entities[1].start, {0, 0});
+  ExpectPoint(below.entities[1].end, {-2, 0});
+  ExpectPoint(below.entities[1].center, {-1, 0});
 }
 
 TEST(DXFPolylineTest, ClosedSquareWithAndWithoutABulge) {
@@ -173,17 +190,35 @@ TEST(DXFCurveTest, EllipsesRunThreeDegreesOfParameterPerLine) {
     EXPECT_EQ(wrapped.entities[i].start, wrapped.entities[i - 1].end);
 }
 
-TEST(DXFCurveTest, SplineOfDegreeThreeAndFourPointsGivesNineteenLines) {
+// The pieces run joined from `from` to `to`.
+void ExpectJoinedRun(const EntityList& list, Point from, Point to, const char* name) {
+  ASSERT_FALSE(list.empty()) << name;
+  ExpectPoint(list.front().start, from);
+  ExpectPoint(list.back().end, to);
+  for (std::size_t i = 1; i < list.size(); ++i)
+    EXPECT_EQ(list[i].start, list[i - 1].end) << name << " " << i;
+}
+
+double DistanceToList(const EntityList& list, Point p) {
+  double best = INFINITY;
+  for (const Entity& e : list)
+    best = std::min(best, e.IsArc() ? DistanceToArc(e, p) : DistanceToSegment({e.start, e.end}, p));
+  return best;
+}
+
+TEST(DXFCurveTest, SplineOfDegreeThreeIsTheCubicAsAFewArcs) {
   const std::string spline = Pairs(
       {"0",  "SPLINE", "8",  "0", "70", "8", "71", "3", "72", "8", "73", "4", "74", "0", "40", "0",
        "40", "0",      "40", "0", "40", "0", "40", "1", "40", "1", "40", "1", "40", "1", "10", "0",
        "20", "0",      "10", "1", "20", "2", "10", "3", "20", "2", "10", "4", "20", "0"});
   const DXFReadResult result = Read(Drawing(spline));
-  ASSERT_EQ(result.entities.size(), 19u);
-  EXPECT_EQ(result.entities.front().start, (Point{0, 0}));
-  EXPECT_EQ(result.entities.back().end, (Point{4, 0}));
-  for (std::size_t i = 1; i < result.entities.size(); ++i)
-    EXPECT_EQ(result.entities[i].start, result.entities[i - 1].end);
+  ExpectJoinedRun(result.entities, {0, 0}, {4, 0}, "cubic");
+  EXPECT_LE(result.entities.size(), 6u);
+  // The cubic Bezier of the four points: at t = 1/2 it passes (2, 1.5), at t = 1/4
+  // 27/64·(1, 2) + 9/64·(3, 2) + 1/64·(4, 0).
+  EXPECT_LT(DistanceToList(result.entities, {2, 1.5}), kPointTolerance);
+  EXPECT_LT(DistanceToList(result.entities, {(27.0 + 27.0 + 4.0) / 64.0, (54.0 + 18.0) / 64.0}),
+            kPointTolerance);
 }
 
 TEST(DXFCurveTest, SplineCountsThatDisagreeWithThePointsUseThePointsGiven) {
@@ -193,21 +228,19 @@ TEST(DXFCurveTest, SplineCountsThatDisagreeWithThePointsUseThePointsGiven) {
     std::size_t points;
   };
   const Case cases[] = {
-      {"missing count", Pairs({"71", "3"}), 3},
-      {"negative count", Pairs({"71", "3", "73", "-4"}), 3},
-      {"count above the points", Pairs({"71", "3", "73", "50"}), 3},
+      {"missing count", Pairs({"71", "3"}), 4},
+      {"negative count", Pairs({"71", "3", "73", "-4"}), 4},
+      {"count above the points", Pairs({"71", "3", "73", "50"}), 4},
       {"fewer points than the order", Pairs({"71", "4", "73", "2"}), 2},
+      {"knots that do not fit", Pairs({"71", "2", "40", "0", "40", "5", "40", "1"}), 4},
   };
   for (const Case& c : cases) {
     std::string text = Pairs({"0", "SPLINE", "8", "0"}) + c.counts;
     for (std::size_t i = 0; i < c.points; ++i)
       text += Pairs({"10", std::to_string(i), "20", std::to_string(i % 2)});
     const DXFReadResult result = Read(Drawing(text));
-    ASSERT_EQ(result.entities.size(), 5 * c.points - 1) << c.name;
-    EXPECT_EQ(result.entities.front().start, (Point{0, 0})) << c.name;
-    EXPECT_EQ(result.entities.back().end,
-              (Point{static_cast<double>(c.points - 1), static_cast<double>((c.points - 1) % 2)}))
-        << c.name;
+    const Point last{static_cast<double>(c.points - 1), static_cast<double>((c.points - 1) % 2)};
+    ExpectJoinedRun(result.entities, {0, 0}, last, c.name);
     for (const Entity& e : result.entities) {
       EXPECT_GE(e.end.x, -kNear) << c.name;  // never a sample at the origin's other side
       EXPECT_LE(e.end.x, c.points - 1 + kNear) << c.name;
@@ -290,11 +323,10 @@ TEST(DXFLayerTest, OnePassEqualsOnePassPerLayer) {
 }
 
 TEST(DXFBlockTest, InsertTurnsScalesAndMovesTheBlock) {
-  const std::string blocks =
-      Pairs({"0", "BLOCK", "8", "0", "2", "Part", "70", "0", "10", "5", "20", "5"}) +
-      Line("0", "1", "0", "2", "0") + Pairs({"0", "ENDBLK", "8", "0"});
-  const std::string insert = Pairs({"0", "INSERT", "8", "0", "2", "PART", "10", "10", "20", "10",
-                                    "41", "2", "42", "7", "50", "90"});
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "Part", "70", "0"}) +
+                             Line("0", "1", "0", "2", "0") + Pairs({"0", "ENDBLK", "8", "0"});
+  const std::string insert =
+      Pairs({"0", "INSERT", "8", "0", "2", "PART", "10", "10", "20", "10", "41", "2", "50", "90"});
   const DXFReadResult result = Read(Drawing(insert + Line("0", "0", "0", "0", "1"), blocks));
   ASSERT_EQ(result.entities.size(), 2u);
   ExpectPoint(result.entities[0].start, {10, 12});
@@ -309,17 +341,84 @@ TEST(DXFBlockTest, InsertTurnsScalesAndMovesTheBlock) {
   ExpectPoint(after.entities[0].end, {10, 14});
 }
 
-TEST(DXFBlockTest, InsertInsideABlockUsesTheBlocksBeforeIt) {
+TEST(DXFBlockTest, BasePointBothScalesAndMirrors) {
+  // A block with its base point at (5, 5), holding the line (6, 5)-(7, 5) and the half circle
+  // about (5, 6) from (6, 6) to (4, 6).
   const std::string blocks =
-      Pairs({"0", "BLOCK", "8", "0", "2", "INNER"}) + Line("0", "0", "0", "1", "0") +
-      Pairs({"0", "ENDBLK", "0", "BLOCK", "8",  "0", "2",  "OUTER", "0", "INSERT",
-             "8", "0",      "2", "INNER", "10", "0", "20", "5",     "0", "INSERT",
-             "8", "0",      "2", "INNER", "10", "0", "20", "7",     "0", "ENDBLK"});
+      Pairs({"0", "BLOCK", "8", "0", "2", "P", "70", "0", "10", "5", "20", "5"}) +
+      Line("0", "6", "5", "7", "5") +
+      Pairs({"0", "ARC", "8", "0", "10", "5", "20", "6", "40", "1", "50", "0", "51", "180"}) +
+      Pairs({"0", "ENDBLK"});
+  const auto read = [&](const char* xScale, const char* yScale) {
+    return Read(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "P", "10", "10", "20", "10", "41",
+                               xScale, "42", yScale}),
+                        blocks));
+  };
+  const DXFReadResult moved = read("1", "1");
+  ASSERT_EQ(moved.entities.size(), 2u);
+  EXPECT_EQ(moved.entities[0], MakeLine({11, 10}, {12, 10}));
+  ExpectPoint(moved.entities[1].center, {10, 11});
+
+  const DXFReadResult mirrored = read("-1", "1");
+  ASSERT_EQ(mirrored.entities.size(), 2u);
+  EXPECT_EQ(mirrored.entities[0], MakeLine({9, 10}, {8, 10}));
+  EXPECT_EQ(mirrored.entities[1].kind, EntityKind::kArcClockwise);
+  ExpectPoint(mirrored.entities[1].start, {9, 11});
+  ExpectPoint(mirrored.entities[1].end, {11, 11});
+
+  // x 2, y 0.5: the line stretches, the half circle becomes half an ellipse of half axes 2 and
+  // 0.5, fitted with arcs that run from (12, 10.5) over (10, 11) to (8, 10.5).
+  const DXFReadResult stretched = read("2", "0.5");
+  ASSERT_GE(stretched.entities.size(), 3u);
+  EXPECT_EQ(stretched.entities[0], MakeLine({12, 10}, {14, 10}));
+  const EntityList half(stretched.entities.begin() + 1, stretched.entities.end());
+  ExpectJoinedRun(half, {12, 10.5}, {8, 10.5}, "half ellipse");
+  for (double t = 0.0; t <= 3.14159; t += 0.1)
+    EXPECT_LT(DistanceToList(half, {10 + 2 * std::cos(t), 10.5 + 0.5 * std::sin(t)}),
+              kPointTolerance)
+        << t;
+}
+
+TEST(DXFBlockTest, MinsertPlacesRowsAndColumns) {
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "DOT"}) +
+                             Line("0", "0", "0", "1", "0") + Pairs({"0", "ENDBLK"});
   const DXFReadResult result =
-      Read(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "OUTER", "10", "100", "20", "0"}), blocks));
-  ASSERT_EQ(result.entities.size(), 2u);
-  EXPECT_EQ(result.entities[0], MakeLine({100, 5}, {101, 5}));
-  EXPECT_EQ(result.entities[1], MakeLine({100, 7}, {101, 7}));
+      Read(Drawing(Pairs({"0", "INSERT", "8", "0", "2", "DOT", "10", "100", "20", "0", "70", "3",
+                          "71", "2", "44", "10", "45", "-5"}),
+                   blocks));
+  ASSERT_EQ(result.entities.size(), 6u);
+  EXPECT_EQ(result.entities[0], MakeLine({100, 0}, {101, 0}));
+  EXPECT_EQ(result.entities[2], MakeLine({120, 0}, {121, 0}));
+  EXPECT_EQ(result.entities[5], MakeLine({120, -5}, {121, -5}));
+}
+
+TEST(DXFBlockTest, InsertInsideABlockUsesAnyBlockOfTheDrawing) {
+  const std::string inner = Pairs({"0", "BLOCK", "8", "0", "2", "INNER"}) +
+                            Line("0", "0", "0", "1", "0") + Pairs({"0", "ENDBLK"});
+  const std::string outer = Pairs({"0", "BLOCK", "8",  "0", "2",  "OUTER", "0", "INSERT", "8", "0",
+                                   "2", "INNER", "10", "0", "20", "5",     "0", "INSERT", "8", "0",
+                                   "2", "INNER", "10", "0", "20", "7",     "0", "ENDBLK"});
+  for (const std::string& blocks : {inner + outer, outer + inner}) {
+    const DXFReadResult result = Read(
+        Drawing(Pairs({"0", "INSERT", "8", "0", "2", "OUTER", "10", "100", "20", "0"}), blocks));
+    ASSERT_EQ(result.entities.size(), 2u);
+    EXPECT_EQ(result.entities[0], MakeLine({100, 5}, {101, 5}));
+    EXPECT_EQ(result.entities[1], MakeLine({100, 7}, {101, 7}));
+  }
+}
+
+TEST(DXFSkipTest, EntitiesNotDrawnAreCountedByType) {
+  const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "TITLE", "0", "TEXT", "8", "0",
+                                    "1", "hello", "0", "MTEXT", "8", "0", "0", "ENDBLK"});
+  std::string entities;
+  for (int i = 0; i < 3; ++i) entities += Pairs({"0", "TEXT", "8", "0", "1", "x"});
+  entities += Pairs({"0", "hatch", "8", "0"}) + Pairs({"0", "DIMENSION", "8", "0"}) +
+              Line("0", "0", "0", "1", "1") +
+              Pairs({"0", "INSERT", "8", "0", "2", "TITLE", "0", "INSERT", "8", "0", "2", "TITLE"});
+  const DXFReadResult result = Read(Drawing(entities, blocks));
+  EXPECT_EQ(result.entities.size(), 1u);
+  EXPECT_EQ(DXFSkippedSummary(result), "5 TEXT, 2 MTEXT, 1 DIMENSION, 1 HATCH skipped");
+  EXPECT_EQ(DXFSkippedSummary(Read(Drawing(Line("0", "0", "0", "1", "1")))), "");
 }
 
 // What is still being read when a section or the file ends is finished, not dropped.

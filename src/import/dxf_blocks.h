@@ -1,0 +1,69 @@
+// Block definitions and their inserts: how many entities an insert will make (counted once per
+// block, however deep the nesting), and the expansion itself, every level's placement composed
+// into one map so that curves are flattened once, at their final shape.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "import/dxf_entities.h"
+#include "model/entity.h"
+
+namespace quillane {
+
+struct DXFBlock {
+  std::string name;
+  Point base;
+  EntityList entities;
+  // The block's inserts and splines, each with the number of its entities read before it.
+  std::vector<std::pair<std::size_t, DXFInsert>> inserts;
+  std::vector<std::pair<std::size_t, NurbsCurve>> curves;
+  // Entity types the reader does not draw, with how many of each the block holds.
+  std::map<std::string, std::uint64_t> skipped;
+};
+
+class DXFBlockExpander {
+ public:
+  // The blocks must outlive the expander.
+  DXFBlockExpander(const std::vector<DXFBlock>& blocks, int maxDepth);
+
+  // How many lines and arcs the insert makes at least (arcs a non-uniform scale turns into
+  // elliptic ones make more), saturating far above any bound.
+  std::uint64_t Count(const DXFInsert& insert);
+
+  // Appends the insert's entities in drawing coordinates, counting them in `made`; stops when
+  // `made` reaches `bound`. Answers false when it stopped there.
+  bool Expand(const DXFInsert& insert, EntityList& out, std::size_t& made, std::size_t bound);
+
+  // What happened on the way, for the reader's warnings.
+  bool tooDeep = false;
+  std::set<std::string> selfInserting;
+  std::uint64_t dropped = 0;  // non-finite or degenerate results left out
+  std::map<std::string, std::uint64_t> skipped;
+
+ private:
+  struct Frame {
+    std::size_t made;
+    std::size_t bound;
+    EntityList& out;
+  };
+  const std::vector<std::size_t>& Named(const std::string& name) const;
+  std::uint64_t CountBlock(std::size_t block, int depth);
+  bool ExpandBlock(std::size_t block, const DXFMap& map, int depth, Frame& frame);
+  bool Place(const DXFInsert& insert, const DXFMap& outer, int depth, Frame& frame);
+  // Keeps the finite entities appended from `from` on, up to the bound; false at the bound.
+  bool Keep(Frame& frame, std::size_t from);
+
+  const std::vector<DXFBlock>& blocks_;
+  int maxDepth_;
+  std::unordered_map<std::string, std::vector<std::size_t>> byName_;
+  std::vector<std::uint64_t> counts_;
+  std::vector<std::uint8_t> state_;  // counting: 0 not yet, 1 under way, 2 done
+  std::vector<bool> open_;           // expanding: the block is among the levels being placed
+};
+
+}  // namespace quillane

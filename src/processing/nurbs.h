@@ -1,0 +1,49 @@
+// General B-splines as drawings store them: any degree, real knot values, weights, unclamped
+// (periodic) knot vectors, and curves through fit points by global interpolation. The simpler
+// evaluator in spline.h remains for the non-rational clamped integer-knot case.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "model/entity.h"
+
+namespace quillane {
+
+struct NurbsCurve {
+  int degree = 3;
+  std::vector<double> knots;    // count = points + degree + 1, non-decreasing
+  std::vector<Point> points;    // control points
+  std::vector<double> weights;  // empty, or one positive weight per control point
+};
+
+// True when the knots can be used with `count` control points of order `order`: the right count,
+// non-decreasing, finite, with a parameter range of positive width.
+bool ValidKnots(const std::vector<double>& knots, std::size_t count, int order);
+
+// The clamped uniform knots 0,..,0, 1, 2, .., k,..,k (order copies at both ends).
+std::vector<double> ClampedUniformKnots(std::size_t count, int order);
+
+// The range of the parameter where the curve is defined: knots[degree]..knots[count].
+std::pair<double, double> NurbsDomain(const NurbsCurve& curve);
+
+// The curve point at parameter u (clamped into the domain), by de Boor's algorithm in
+// homogeneous coordinates. The curve must be well formed (ValidKnots, weights sized).
+Point NurbsPoint(const NurbsCurve& curve, double u);
+
+// Points along the whole domain such that no chord strays more than `chordHeight` from the curve:
+// each polynomial span in even steps from a bound on its second derivative, or for rational
+// curves split in halves while a quarter, half or three-quarter point strays. A span takes at
+// most 4096 chords; once `maxPoints` is reached the rest is refined no further.
+std::vector<Point> FlattenNurbs(const NurbsCurve& curve, double chordHeight, std::size_t maxPoints);
+
+// The cubic through the fit points as CAD programs build it: chord-length parameters, natural
+// knots, and the end derivatives in the direction of the given tangents (or, without them,
+// estimated from five neighbouring points), their length the fit polygon's length. Nothing for
+// fewer than two distinct points or a singular system.
+std::optional<NurbsCurve> InterpolateFitPoints(const std::vector<Point>& fit,
+                                               std::optional<std::pair<Point, Point>> tangents);
+
+}  // namespace quillane
