@@ -17,6 +17,7 @@
 #include "model/file_io.h"
 #include "output/text_job.h"
 #include "output/text_job_settings.h"
+#include "support/gcode_arcs.h"
 #include "support/svg_reference.h"
 
 namespace quillane {
@@ -228,17 +229,8 @@ Toolpath ReplayGcode(const std::string& program, const GcodeOptions& options) {
       if (code == "G1") {
         path.paths.back().push_back(to);
       } else {
-        const Point c{at.x + Word(line, 'I', 0) * path.unit, at.y + Word(line, 'J', 0) * path.unit};
-        const double r = std::hypot(at.x - c.x, at.y - c.y);
-        const double a0 = std::atan2(at.y - c.y, at.x - c.x);
-        const double turn = code == "G3" ? 1.0 : -1.0;
-        double sweep =
-            std::fmod(turn * (std::atan2(to.y - c.y, to.x - c.x) - a0) + 4 * M_PI, 2 * M_PI);
-        if (sweep < 1e-9) sweep = 2 * M_PI;
-        const int steps = std::max(1, static_cast<int>(std::ceil(sweep * r / 0.05)));
-        for (int k = 1; k <= steps; ++k)
-          path.paths.back().push_back({c.x + r * std::cos(a0 + turn * sweep * k / steps),
-                                       c.y + r * std::sin(a0 + turn * sweep * k / steps)});
+        gcoderef::TraceTurn(path.paths.back(), code == "G3", at, to, Word(line, 'I', 0) * path.unit,
+                            Word(line, 'J', 0) * path.unit);
       }
       drew = true;
       at = to;

@@ -20,6 +20,7 @@
 #include "model/file_io.h"
 #include "output/pen_order.h"
 #include "output/stroke_files.h"
+#include "support/gcode_arcs.h"
 #include "support/svg_reference.h"
 
 namespace quillane {
@@ -330,19 +331,8 @@ void TraceMove(svgref::Polyline& path, const std::string& code, Point from, Poin
                double j) {
   if (code == "G1") {
     path.push_back(to);
-    return;
-  }
-  const Point c{from.x + i, from.y + j};
-  const double r = std::hypot(i, j);
-  const double a0 = std::atan2(from.y - c.y, from.x - c.x);
-  const double a1 = std::atan2(to.y - c.y, to.x - c.x);
-  const double turn = code == "G3" ? 1.0 : -1.0;
-  double sweep = std::fmod(turn * (a1 - a0) + 4 * M_PI, 2 * M_PI);
-  if (sweep < 1e-9) sweep = 2 * M_PI;
-  const int steps = std::max(1, static_cast<int>(std::ceil(sweep * r / 0.05)));
-  for (int k = 1; k <= steps; ++k) {
-    const double a = a0 + turn * sweep * k / steps;
-    path.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+  } else {
+    gcoderef::TraceTurn(path, code == "G3", from, to, i, j);
   }
 }
 
