@@ -12,6 +12,7 @@
 #include <map>
 
 #include "geometry/arcs.h"
+#include "geometry/list_queries.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
 #include "import/font_format.h"
@@ -189,16 +190,11 @@ std::optional<double> DrawnHeight(const Element& glyph) {
   const auto d = glyph.attributes.find("d");
   if (d == glyph.attributes.end()) return std::nullopt;
   const PathRead path = ReadGlyphPath(d->second, 1.0);
-  std::optional<double> low, high;
-  for (const Entity& e : path.entities) {
-    const Box box = e.IsArc() ? ArcExtents(e)
-                              : Box{{std::min(e.start.x, e.end.x), std::min(e.start.y, e.end.y)},
-                                    {std::max(e.start.x, e.end.x), std::max(e.start.y, e.end.y)}};
-    low = low ? std::min(*low, box.min.y) : box.min.y;
-    high = high ? std::max(*high, box.max.y) : box.max.y;
-  }
-  if (!low || !(*high - *low > 0.0) || !std::isfinite(*high - *low)) return std::nullopt;
-  return *high - *low;
+  if (path.entities.empty()) return std::nullopt;
+  const Box box = ListExtents(path.entities);
+  const double height = box.max.y - box.min.y;
+  if (!(height > 0.0) || !std::isfinite(height)) return std::nullopt;
+  return height;
 }
 
 // Font units to drawing units. The capitals are measured as drawn, as the TrueType conversion

@@ -27,24 +27,6 @@ bool IsFullCircle(const Entity& e) {
   return e.IsArc() && Distance(e.start, e.end) <= kEqualPoints;
 }
 
-Box StrokeExtents(const std::vector<Stroke>& strokes) {
-  bool first = true;
-  Box box{{0, 0}, {0, 0}};
-  for (const Stroke& s : strokes) {
-    for (const Entity& e : s.pieces) {
-      const Box piece = e.IsArc() ? ArcExtents(e) : Box{e.start, e.start};
-      if (first) {
-        box = piece;
-        first = false;
-      }
-      WidenBox(box, piece.min);
-      WidenBox(box, piece.max);
-      WidenBox(box, e.end);
-    }
-  }
-  return box;
-}
-
 // An SVG arc names only its ends and radius; the renderer finds the centre again, and near a half
 // turn that search magnifies the rounding of the written numbers (a half circle of radius 2.4
 // written to four decimals moved its centre by 0.015). So arcs go out in pieces of at most
@@ -84,7 +66,7 @@ std::optional<StrokeFileFormat> StrokeFormatForPath(const std::string& path) {
 }
 
 std::string WriteStrokesSvg(const std::vector<Stroke>& strokes, const SvgOptions& options) {
-  Box box = StrokeExtents(strokes);
+  Box box = StrokesExtents(strokes);
   // Room for half the pen on every side.
   const double margin = options.strokeWidth;
   box.min.x -= margin;

@@ -90,15 +90,7 @@ void MovePoint(Point& p, Point by) {
 
 void MoveToOrigin(std::vector<Stroke>& strokes, TextOrigin origin) {
   if (origin == TextOrigin::kBaseline || strokes.empty()) return;
-  Box box{strokes.front().Start(), strokes.front().Start()};
-  for (const Stroke& stroke : strokes) {
-    for (const Entity& e : stroke.pieces) {
-      const Box piece = e.IsArc() ? ArcExtents(e) : Box{e.start, e.start};
-      WidenBox(box, piece.min);
-      WidenBox(box, piece.max);
-      WidenBox(box, e.end);
-    }
-  }
+  const Box box = StrokesExtents(strokes);
   const Point by{-box.min.x, origin == TextOrigin::kTopLeft ? -box.max.y : -box.min.y};
   for (Stroke& stroke : strokes) {
     for (Entity& e : stroke.pieces) {
@@ -139,6 +131,24 @@ TextLayoutResult LayoutTextStrokes(const CharacterSet& set, std::string_view tex
   }
   MoveToOrigin(result.strokes, options.origin);
   return result;
+}
+
+Box StrokesExtents(const std::vector<Stroke>& strokes) {
+  bool first = true;
+  Box box{{0, 0}, {0, 0}};
+  for (const Stroke& s : strokes) {
+    for (const Entity& e : s.pieces) {
+      const Box piece = e.IsArc() ? ArcExtents(e) : Box{e.start, e.start};
+      if (first) {
+        box = piece;
+        first = false;
+      }
+      WidenBox(box, piece.min);
+      WidenBox(box, piece.max);
+      WidenBox(box, e.end);
+    }
+  }
+  return box;
 }
 
 Stroke ReverseStroke(const Stroke& stroke) {

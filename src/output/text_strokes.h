@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/primitives.h"
 #include "model/character_set.h"
 
 namespace quillane {
@@ -46,6 +47,9 @@ struct TextLayoutResult {
 // (a hand-made font's dot) stays, as a stroke of one zero-length piece: the pen dabs there.
 TextLayoutResult LayoutTextStrokes(const CharacterSet& set, std::string_view text,
                                    const TextOptions& options);
+
+// The box round everything the strokes draw (arcs by their true extents); all zero for none.
+Box StrokesExtents(const std::vector<Stroke>& strokes);
 
 // The same stroke drawn the other way.
 Stroke ReverseStroke(const Stroke& stroke);
