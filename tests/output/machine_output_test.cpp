@@ -17,7 +17,7 @@
 #include "model/file_io.h"
 #include "output/text_job.h"
 #include "output/text_job_settings.h"
-#include "support/gcode_arcs.h"
+#include "support/gcode_replay.h"
 #include "support/svg_reference.h"
 
 namespace quillane {
@@ -177,69 +177,6 @@ TEST(HpglOutput, ReplaysOntoTheStrokesWithinOnePlotterUnit) {
   }
 }
 
-// G-code replayed from its definitions: G20/G21 units, G0 travel with the pen up, G1/G2/G3 with
-// it down, G4 a pause; the pen lines are the ones configured.
-struct Toolpath {
-  std::vector<svgref::Polyline> paths;
-  std::vector<Point> dots;
-  std::vector<std::string> faults;
-  double unit = 1.0;  // millimetres per program unit
-  int dwells = 0;
-  bool home = false;
-};
-
-double Word(const std::string& line, char letter, double fallback) {
-  const std::size_t at = line.find(std::string(" ") + letter);
-  return at == std::string::npos ? fallback : std::stod(line.substr(at + 2));
-}
-
-Toolpath ReplayGcode(const std::string& program, const GcodeOptions& options) {
-  Toolpath path;
-  std::istringstream in(program);
-  std::string line;
-  bool down = false, drew = false;
-  Point at{0, 0};
-  while (std::getline(in, line)) {
-    if (line == options.penUp) {
-      if (down && !drew) path.dots.push_back(at);
-      down = false;
-      continue;
-    }
-    if (line.rfind(options.penDown.substr(0, options.penDown.find(" F")), 0) == 0) {
-      down = true;
-      drew = false;
-      path.paths.push_back({at});
-      continue;
-    }
-    const std::string code = line.substr(0, line.find(' '));
-    if (code == "G20") path.unit = 25.4;
-    if (code == "G4") {
-      if (!down) path.faults.push_back("dwell with the pen up");
-      ++path.dwells;
-    }
-    if (code == "G0") {
-      if (down) path.faults.push_back("travel with the pen down: " + line);
-      at = {Word(line, 'X', at.x / path.unit) * path.unit,
-            Word(line, 'Y', at.y / path.unit) * path.unit};
-      path.home = at == Point{0, 0};
-    } else if (code == "G1" || code == "G2" || code == "G3") {
-      if (!down) path.faults.push_back("drawing with the pen up: " + line);
-      const Point to{Word(line, 'X', at.x / path.unit) * path.unit,
-                     Word(line, 'Y', at.y / path.unit) * path.unit};
-      if (code == "G1") {
-        path.paths.back().push_back(to);
-      } else {
-        gcoderef::TraceTurn(path.paths.back(), code == "G3", at, to, Word(line, 'I', 0) * path.unit,
-                            Word(line, 'J', 0) * path.unit);
-      }
-      drew = true;
-      at = to;
-    }
-  }
-  if (down) path.faults.push_back("the pen is left down");
-  return path;
-}
-
 TEST(GcodeOutput, MachineChoicesReplayOntoTheStrokes) {
   const CharacterSet set = MachineFont();
   struct Case {
@@ -267,7 +204,7 @@ TEST(GcodeOutput, MachineChoicesReplayOntoTheStrokes) {
     TextJob reference = job;
     reference.arcs = ArcOutput::kNative;
     const TextJobResult result = RunTextJob(set, "CiO", job);
-    const Toolpath path = ReplayGcode(result.bytes, job.gcode);
+    const gcoderef::Toolpath path = gcoderef::ReplayGcode(result.bytes, job.gcode);
     EXPECT_THAT(path.faults, testing::IsEmpty());
     EXPECT_EQ(path.unit, c.inches ? 25.4 : 1.0);
     // Four decimals of an inch are 0.00254 mm.
@@ -294,15 +231,6 @@ TEST(GcodeOutput, MachineChoicesReplayOntoTheStrokes) {
   }
 }
 
-std::string RunProgram(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return output;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-  return output;
-}
-
 TEST(DxfOutput, EzdxfSeesMillimetresDotsAndArcsAsLines) {
   const CharacterSet set = MachineFont();
   TextJob job = Job(StrokeFileFormat::kDxf);
@@ -311,7 +239,7 @@ TEST(DxfOutput, EzdxfSeesMillimetresDotsAndArcsAsLines) {
   const fs::path file =
       fs::temp_directory_path() / ("quillane-dxf-" + std::to_string(::getpid()) + ".dxf");
   ASSERT_TRUE(WriteFileAtomically(file.string(), result.bytes));
-  std::istringstream lines(RunProgram(
+  std::istringstream lines(gcoderef::RunProgram(
       "/usr/bin/python3 " QUILLANE_SOURCE_DIR "/tests/output/dxf_entities.py " + file.string()));
   fs::remove(file);
   std::string word, layer;

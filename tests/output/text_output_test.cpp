@@ -20,7 +20,7 @@
 #include "model/file_io.h"
 #include "output/pen_order.h"
 #include "output/stroke_files.h"
-#include "support/gcode_arcs.h"
+#include "support/gcode_replay.h"
 #include "support/svg_reference.h"
 
 namespace quillane {
@@ -48,14 +48,7 @@ CharacterSet SmallFont() {
   return set;
 }
 
-std::string RunProgram(const std::string& command) {
-  std::string output;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return output;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
-  return output;
-}
+using gcoderef::RunProgram;
 
 class TextOutputTest : public testing::Test {
  protected:
@@ -317,83 +310,17 @@ TEST_F(TextOutputTest, DxfReadsBackInTheProgramsOwnImporter) {
   }
 }
 
-// Replays G-code: the pen state from the configured lines, G0 only with the pen up, G1/G2/G3 only
-// with it down; the pieces drawn come back as entities.
-struct Replay {
-  std::vector<Stroke> strokes;
-  std::vector<std::string> faults;
-  // The tool's path with the pen down, by the G-code definitions alone: G2 turns clockwise and G3
-  // counter-clockwise about the start plus (I, J), a whole turn when the move ends where it began.
-  std::vector<svgref::Polyline> path;
-};
-
-void TraceMove(svgref::Polyline& path, const std::string& code, Point from, Point to, double i,
-               double j) {
-  if (code == "G1") {
-    path.push_back(to);
-  } else {
-    gcoderef::TraceTurn(path, code == "G3", from, to, i, j);
-  }
-}
-
-double Word(const std::string& line, char letter, double fallback) {
-  const std::size_t at = line.find(std::string(" ") + letter);
-  return at == std::string::npos ? fallback : std::stod(line.substr(at + 2));
-}
-
-Replay ReplayGcode(const std::string& program, const GcodeOptions& options) {
-  Replay replay;
-  std::istringstream in(program);
-  std::string line;
-  bool down = false;
-  bool continuing = false;
-  Point at{0, 0};
-  while (std::getline(in, line)) {
-    if (line == options.penUp) {
-      down = false;
-      continuing = false;
-      continue;
-    }
-    if (line == options.penDown) {
-      down = true;
-      continue;
-    }
-    const std::string code = line.substr(0, line.find(' '));
-    if (code == "G0") {
-      if (down) replay.faults.push_back("travel with the pen down: " + line);
-      at = {Word(line, 'X', at.x), Word(line, 'Y', at.y)};
-    } else if (code == "G1" || code == "G2" || code == "G3") {
-      if (!down) replay.faults.push_back("drawing with the pen up: " + line);
-      const Point to{Word(line, 'X', at.x), Word(line, 'Y', at.y)};
-      Entity e =
-          code == "G1"
-              ? MakeLine(at, to)
-              : MakeArc(code == "G2" ? EntityKind::kArcClockwise : EntityKind::kArcCounterClockwise,
-                        at, to, {at.x + Word(line, 'I', 0), at.y + Word(line, 'J', 0)});
-      if (!continuing) {
-        replay.strokes.push_back({});
-        replay.path.push_back({at});
-      }
-      replay.strokes.back().pieces.push_back(e);
-      TraceMove(replay.path.back(), code, at, to, Word(line, 'I', 0), Word(line, 'J', 0));
-      continuing = true;
-      at = to;
-    }
-  }
-  if (down) replay.faults.push_back("the pen is left down");
-  return replay;
-}
-
 TEST_F(TextOutputTest, GcodeReplaysIntoTheSameStrokesWithThePenNeverWrong) {
   const CharacterSet set = SmallFont();
   for (const GcodeOptions& options :
        {GcodeOptions{}, GcodeOptions{"M5", "M3 S1000", 2400, false}}) {
     PenOrderOptions order;
     const std::vector<Stroke> strokes = OrderStrokes(Paragraph(set), order);
-    const Replay replay = ReplayGcode(WriteStrokesGcode(strokes, options), options);
+    const gcoderef::Toolpath replay =
+        gcoderef::ReplayGcode(WriteStrokesGcode(strokes, options), options);
     EXPECT_THAT(replay.faults, testing::IsEmpty());
     // Chords of 0.05 on both sides stay well inside this; a wrong turn misses by a radius.
-    EXPECT_LT(svgref::Hausdorff(replay.path, SampledStrokes(strokes, 0.05)), 0.002);
+    EXPECT_LT(svgref::Hausdorff(replay.paths, SampledStrokes(strokes, 0.05)), 0.002);
     // Strokes that meet end to start are drawn without lifting, so compare piece by piece.
     std::vector<Entity> drawn, expected;
     for (const Stroke& s : replay.strokes)
