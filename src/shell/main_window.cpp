@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -172,7 +171,6 @@ MainWindow::MainWindow(SettingsStore& store, DataFolders folders, QString progra
     if (path.isEmpty()) return std::nullopt;
     return QFile::encodeName(path).toStdString();
   };
-  urlOpener_ = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 }
 
 MainWindow::~MainWindow() {

@@ -3,8 +3,9 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QUrl>
+#include <QPointer>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "editor/editor.h"
@@ -24,6 +25,7 @@ class QTimer;
 
 namespace quillane {
 
+class HelpWindow;
 class SettingsStore;
 class ToolBandBar;
 class ViewportWidget;
@@ -55,13 +57,12 @@ class MainWindow : public QMainWindow, public EditorUi {
   // The character picker, created on first use.
   QDialog* ShowCharacterPicker();
 
-  // Replace the system's dialogs and viewer (tests answer from a script).
+  // Replace the system's dialogs (tests answer from a script).
   using MessageHandler =
       std::function<MessageAnswer(const QString& text, MessageButtons, MessageIcon)>;
   using FileNameHandler = std::function<std::optional<std::string>(const FileDialogRequest&)>;
   void SetMessageHandler(MessageHandler handler) { messageHandler_ = std::move(handler); }
   void SetFileNameHandler(FileNameHandler handler) { fileNameHandler_ = std::move(handler); }
-  void SetUrlOpener(std::function<bool(const QUrl&)> opener) { urlOpener_ = std::move(opener); }
   // The installed printers the print preview offers (the system's unless replaced).
   void SetPrinterCatalog(PrinterCatalog printers) { printers_ = std::move(printers); }
 
@@ -118,7 +119,9 @@ class MainWindow : public QMainWindow, public EditorUi {
   void ExportShortcuts();
   void ImportShortcuts();
   void ResetToolbars();
-  void OpenManual(const QStringList& candidates, bool reportFailure);
+  // Shows the first of the files that exists in the help window titled `title`, or says where it
+  // was looked for.
+  void OpenManual(const QStringList& candidates, const QString& title);
   void OpenPendingFile();
   void StoreOnExit();
   // The recovery offer of a start, then the autosave timer the settings ask for.
@@ -143,6 +146,7 @@ class MainWindow : public QMainWindow, public EditorUi {
   QProgressDialog* progress_ = nullptr;
   bool progressCancellable_ = false;
   QDialog* picker_ = nullptr;
+  std::map<QString, QPointer<HelpWindow>> helpWindows_;
   QDialog* preferences_ = nullptr;
   QString pendingFile_;
   QTimer* pendingFileRetry_ = nullptr;
@@ -152,7 +156,6 @@ class MainWindow : public QMainWindow, public EditorUi {
   bool updatingCombo_ = false;
   MessageHandler messageHandler_;
   FileNameHandler fileNameHandler_;
-  std::function<bool(const QUrl&)> urlOpener_;
   PrinterCatalog printers_ = SystemPrinters();
 };
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 
 #include "model/file_io.h"
 #include "model/settings.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/preferences_dialog.h"
 #include "shell/tool_band_bar.h"
@@ -27,9 +29,6 @@ namespace {
 
 constexpr const char* kShortcutFilter =
     "Quillane Editor Settings Files (*.ini)|*.ini|All Files (*.*)|*.*|";
-constexpr const char* kViewerFailed =
-    "Error opening file!  Please check that you\r\nhave an appropriate viewer application "
-    "installed.";
 constexpr int kPendingFileRetryMs = 200;
 
 // The manuals sit in "Manuals" beside the program in the build tree, and under the data folder of
@@ -106,11 +105,13 @@ void MainWindow::OnTool(const std::string& toolId) {
       {"miExportText", [this] { ShowExportText(); }},
       {"miQuillaneHelp",
        [this] {
-         OpenManual(ManualCandidates(programFolder_, {"Quillane Editor Help.chm", "index.html"}),
-                    false);
+         OpenManual(ManualCandidates(programFolder_, {"index.html"}), "Quillane Editor Help");
        }},
       {"miReleaseNotes",
-       [this] { OpenManual(ManualCandidates(programFolder_, {"Release Notes.txt"}), true); }},
+       [this] {
+         OpenManual(ManualCandidates(programFolder_, {"Release Notes.txt"}),
+                    "Quillane Editor Release Notes");
+       }},
   };
   const auto found = windowTools.find(toolId);
   if (found == windowTools.end()) return editor_->DispatchTool(toolId);
@@ -187,14 +188,29 @@ void MainWindow::OpenPendingFile() {
   editor_->OpenGivenFile(QFile::encodeName(path).toStdString());
 }
 
-void MainWindow::OpenManual(const QStringList& candidates, bool reportFailure) {
+void MainWindow::OpenManual(const QStringList& candidates, const QString& title) {
+  // One window per document, kept for the session so that its place and history survive closing.
+  QPointer<HelpWindow>& window = helpWindows_[title];
   for (const QString& path : candidates) {
-    if (!QFileInfo::exists(path)) continue;
-    if (!urlOpener_(QUrl::fromLocalFile(path)) && reportFailure)
-      ShowMessage(kViewerFailed, MessageButtons::kOk, MessageIcon::kWarning);
+    if (!QFileInfo(path).isFile()) continue;
+    if (!window) window = new HelpWindow(this);
+    window->setWindowFlag(Qt::Window);
+    window->setWindowTitle(title);
+    if (window->CurrentFile() != path && !window->Open(path)) {
+      ShowMessage("Error opening file!\r\n\r\n" + QFile::encodeName(path).toStdString() +
+                      " could not be read.",
+                  MessageButtons::kOk, MessageIcon::kWarning);
+      return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
     return;
   }
-  if (reportFailure) ShowMessage(kViewerFailed, MessageButtons::kOk, MessageIcon::kWarning);
+  std::string looked;
+  for (const QString& path : candidates) looked += "\r\n" + QFile::encodeName(path).toStdString();
+  ShowMessage(title.toStdString() + " is not installed with this program. Looked for:" + looked,
+              MessageButtons::kOk, MessageIcon::kWarning);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -9,11 +9,18 @@
 
 #include "model/file_io.h"
 #include "model/settings_store.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/tool_band_bar.h"
 
 namespace quillane {
 namespace {
+
+QString Shown(const MainWindow& window, const QString& title) {
+  for (const HelpWindow* help : window.findChildren<HelpWindow*>())
+    if (help->windowTitle() == title && help->isVisible()) return help->CurrentFile();
+  return {};
+}
 
 TEST(InstalledManualTest, HelpOpensTheManualsOfAnInstallationAndPrefersTheBuildTreeOnes) {
   QTemporaryDir prefix;
@@ -25,12 +32,7 @@ TEST(InstalledManualTest, HelpOpensTheManualsOfAnInstallationAndPrefersTheBuildT
     ASSERT_TRUE(WriteFileAtomically((installed + "/" + name).toStdString(), "manual"));
   MemorySettingsStore store;
   MainWindow window(store, DataFoldersUnder((prefix.path() + "/data").toStdString()), bin);
-  std::vector<QString> opened;
   std::vector<QString> messages;
-  window.SetUrlOpener([&](const QUrl& url) {
-    opened.push_back(url.toLocalFile());
-    return true;
-  });
   window.SetMessageHandler([&](const QString& text, MessageButtons, MessageIcon) {
     messages.push_back(text);
     return MessageAnswer::kOk;
@@ -39,16 +41,14 @@ TEST(InstalledManualTest, HelpOpensTheManualsOfAnInstallationAndPrefersTheBuildT
   window.toolBands().Action("miReleaseNotes")->trigger();
   window.toolBands().Action("miQuillaneHelp")->trigger();
   EXPECT_TRUE(messages.empty());
-  ASSERT_EQ(opened.size(), 2u);
-  EXPECT_EQ(opened[0], installed + "/Release Notes.txt");
-  EXPECT_EQ(opened[1], installed + "/index.html");
+  EXPECT_EQ(Shown(window, "Quillane Editor Release Notes"), installed + "/Release Notes.txt");
+  EXPECT_EQ(Shown(window, "Quillane Editor Help"), installed + "/index.html");
 
   // A program run from its build folder keeps its own copy first.
   QDir().mkpath(bin + "/Manuals");
   ASSERT_TRUE(WriteFileAtomically((bin + "/Manuals/index.html").toStdString(), "newer"));
   window.toolBands().Action("miQuillaneHelp")->trigger();
-  ASSERT_EQ(opened.size(), 3u);
-  EXPECT_EQ(opened[2], bin + "/Manuals/index.html");
+  EXPECT_EQ(Shown(window, "Quillane Editor Help"), bin + "/Manuals/index.html");
 }
 
 }  // namespace

@@ -43,10 +43,6 @@ class MainWindowTest : public testing::Test {
       }
       return name;
     });
-    window_->SetUrlOpener([this](const QUrl& url) {
-      opened_.push_back(url);
-      return true;
-    });
     window_->Start();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
   }
@@ -66,7 +62,6 @@ class MainWindowTest : public testing::Test {
   std::deque<std::string> fileNames_;
   std::vector<QString> messages_;
   std::vector<std::string> dialogTitles_;
-  std::vector<QUrl> opened_;
 };
 
 // Where a world point lies on a viewport, from its current view (never a fixed pixel).

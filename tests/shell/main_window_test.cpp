@@ -233,17 +233,6 @@ TEST_F(MainWindowTest, CharacterNavigationAndWidth) {
   EXPECT_EQ(window_->toolBands().Action("miEditUndo")->text(), "Undo Character Width");
 }
 
-TEST_F(MainWindowTest, ReleaseNotesOpenWithTheViewerOrSayWhy) {
-  window_->toolBands().Action("miReleaseNotes")->trigger();
-  // No notes in this program folder: the viewer message.
-  EXPECT_THAT(messages_.back().toStdString(), HasSubstr("Error opening file!"));
-  QDir(home_.path()).mkpath("Manuals");
-  WriteFileAtomically(Path("Manuals/Release Notes.txt"), "notes");
-  window_->toolBands().Action("miReleaseNotes")->trigger();
-  ASSERT_FALSE(opened_.empty());
-  EXPECT_TRUE(opened_.back().toLocalFile().endsWith("Release Notes.txt"));
-}
-
 }  // namespace
 }  // namespace quillane
 
