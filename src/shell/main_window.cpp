@@ -323,13 +323,27 @@ QWidget* MainWindow::BuildDrawingImportPage() {
 
 QDialog* MainWindow::ShowCharacterPicker() {
   if (!picker_) {
-    auto* picker = new CharPicker(this);
+    auto* picker = new CharPicker(
+        [this](int code) {
+          const std::size_t slot = static_cast<std::size_t>(code & 0xFF);
+          const Character& character = editor_->Set()[slot];
+          PickerGlyph glyph{&character.entities, character.width, !character.IsEmpty()};
+          // The character being edited lives in the working list until it is committed.
+          if (editor_->ActiveTab() == Tab::kCharacterEditor &&
+              code == editor_->CurrentCharacter()) {
+            glyph.entities = &editor_->ActiveEntities();
+            glyph.defined = glyph.defined || !glyph.entities->empty();
+          }
+          return glyph;
+        },
+        this);
     // A pick only switches characters while the Character Editor is shown; the picker stays open.
     connect(picker, &CharPicker::CharacterPicked, this, [this](int code) {
       if (editor_->ActiveTab() == Tab::kCharacterEditor) cmbChar_->setCurrentIndex(code);
     });
     picker_ = picker;
   }
+  static_cast<CharPicker*>(picker_)->SetCurrent(editor_->CurrentCharacter());
   picker_->show();
   KeepOnScreen(picker_);
   picker_->raise();
@@ -419,6 +433,10 @@ void MainWindow::SetClipboardText(const std::string& text) {
 
 void MainWindow::RequestRedraw() {
   if (editor_->Closing()) return;
+  if (auto* picker = static_cast<CharPicker*>(picker_)) {
+    picker->SetCurrent(editor_->CurrentCharacter());
+    picker->Refresh();
+  }
   const Tab tab = editor_->ActiveTab();
   ViewportWidget* viewport = viewports_[static_cast<std::size_t>(tab)];
   if (!viewport) return;
@@ -433,6 +451,7 @@ void MainWindow::RequestRedraw() {
 }
 
 void MainWindow::ShowCurrentCharacter(int code) {
+  if (picker_) static_cast<CharPicker*>(picker_)->SetCurrent(code);
   updatingCombo_ = true;
   cmbChar_->setCurrentIndex(code);
   updatingCombo_ = false;

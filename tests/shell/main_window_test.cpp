@@ -245,8 +245,8 @@ TEST_F(MainWindowTest, PickerSwitchesCharactersOnlyOnTheCharacterEditorTab) {
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
   auto* cell = qobject_cast<QToolButton*>(picker->Cell(0x42));
-  EXPECT_EQ(cell->text(), "B");
-  EXPECT_EQ(qobject_cast<QToolButton*>(picker->Cell(38))->text(), "&&");
+  EXPECT_EQ(cell->accessibleName(), "B");
+  EXPECT_EQ(picker->Cell(38)->accessibleName(), "&");
   QTest::mouseClick(cell, Qt::LeftButton);
   EXPECT_EQ(window_->editor().CurrentCharacter(), 0x42);
   EXPECT_TRUE(picker->isVisible());
