@@ -101,6 +101,8 @@ class Editor {
   void New();
   void Open();
   bool Save();
+  // True when the set was written to a set file. A name without an extension gets ".chr"; one
+  // naming another font format (".lff", ".cxf", ".svg") exports the set in it instead.
   bool SaveAs();
   void OpenCharacterFile(const std::string& path);
   // A file from outside the menus (the command line, a later start): the save prompt, then open.
@@ -125,6 +127,8 @@ class Editor {
   void ImportFont();
   void ImportFontFile(const std::string& path);
   void ExportFont();
+  // Writes the set in the font format the path's extension names; says how it went.
+  bool ExportFontTo(const std::string& path);
 
   // ---- Status panes and the width box ----
   void ShowSnapStates();

@@ -3,8 +3,10 @@
 #include <filesystem>
 
 #include "editor/editor.h"
+#include "import/font_format.h"
 #include "model/character_file.h"
 #include "model/file_io.h"
+#include "model/file_names.h"
 
 namespace quillane {
 namespace {
@@ -164,7 +166,21 @@ bool Editor::SaveAs() {
       ui_.AskFileName({true, "Save Quillane Character Set",
                        "Quillane Character Files (*.chr)|*.chr|All Files (*.*)|*.*|"});
   if (!path) return false;
-  return WriteTo(*path, true);
+  // "font" means font.chr; "font.lff" means an LFF font, written as the batch tool would.
+  const std::string target = WithDefaultExtension(*path, "chr");
+  const FontFormat* format = FontFormatForPath(target);
+  if (!format || format == &CharacterFileFormat()) return WriteTo(target, true);
+  if (!format->CanWrite()) {
+    ui_.ShowMessage(std::string(format->Name()) + " files can be read but not written. Save as " +
+                        ".chr, or as .lff, .cxf or .svg to write another font format.",
+                    MessageButtons::kOk, MessageIcon::kWarning);
+    return false;
+  }
+  // Another format holds less than a set file (no chain order, different units), so the set
+  // stays tied to its own file and keeps its unsaved mark: a save prompt answered this way does
+  // not go on to discard the set.
+  ExportFontTo(target);
+  return false;
 }
 
 void Editor::AfterWrite(const std::string& path) {

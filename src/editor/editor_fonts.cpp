@@ -1,6 +1,7 @@
 // Import Font and Export Font: fonts of other programs in and out through the format layer.
 #include "editor/editor.h"
 #include "import/font_format.h"
+#include "model/file_names.h"
 
 namespace quillane {
 namespace {
@@ -53,22 +54,26 @@ void Editor::ImportFontFile(const std::string& path) {
 }
 
 void Editor::ExportFont() {
+  const std::string filter = FontFileFilter(true);
+  const std::optional<std::string> path = ui_.AskFileName({true, "Export Font", filter});
+  if (path) ExportFontTo(WithDefaultExtension(*path, FilterExtension(filter, 0)));
+}
+
+bool Editor::ExportFontTo(const std::string& path) {
   CommitWidthText();
   if (activeTab_ == Tab::kCharacterEditor) CommitActive();
-  const std::optional<std::string> path =
-      ui_.AskFileName({true, "Export Font", FontFileFilter(true)});
-  if (!path) return;
-  const FontFileWrite write = WriteFontFile(*path, set_);
+  const FontFileWrite write = WriteFontFile(path, set_);
   if (!write.ok) {
     ui_.ShowMessage(kExportFailed + write.error, MessageButtons::kOk, MessageIcon::kWarning);
-    return;
+    return false;
   }
   std::string text =
-      "Exported " + Counted(write.glyphsWritten, "character", "characters") + " to " + *path;
+      "Exported " + Counted(write.glyphsWritten, "character", "characters") + " to " + path;
   if (write.skippedGlyphs > 0)
     text += "; " + Counted(write.skippedGlyphs, "control character", "control characters") +
             " left out (the format cannot name them)";
   ui_.SetStatusText(StatusPane::kMessage, text);
+  return true;
 }
 
 }  // namespace quillane

@@ -2,8 +2,10 @@
 // so a key can never be read without also being written back.
 #include "model/settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -327,6 +329,12 @@ PrinterSettings ReadPrinterSettings(const SettingsStore& store) {
   }
   printer.blackAndWhite =
       ReadSettingBoolean(store.ReadText(kPrinterSection, kPrintBlackAndWhiteKey, "0"));
+  if (auto text = store.Read(kPrinterSection, kPrintImageDpiKey)) {
+    // Only the resolutions offered; a hand-edited 100000 would ask for a picture of gigabytes.
+    const std::optional<int> value = ReadSettingInteger(*text);
+    if (value && std::ranges::find(kImageResolutions, *value) != std::end(kImageResolutions))
+      printer.imageDpi = *value;
+  }
   return printer;
 }
 
@@ -334,6 +342,7 @@ void WritePrinterSettings(SettingsStore& store, const PrinterSettings& printer) 
   if (printer.orientation)
     store.Write(kPrinterSection, kPrintOrientationKey, FormatSettingInteger(*printer.orientation));
   store.Write(kPrinterSection, kPrintBlackAndWhiteKey, FormatSettingBoolean(printer.blackAndWhite));
+  store.Write(kPrinterSection, kPrintImageDpiKey, FormatSettingInteger(printer.imageDpi));
 }
 
 LayoutStart TakeInitFlag(SettingsStore& store) {

@@ -24,6 +24,7 @@ inline constexpr std::string_view kSupportAddressKey = "Address";
 inline constexpr std::string_view kInitKey = "Init";
 inline constexpr std::string_view kPrintOrientationKey = "Print Viewport Orientation";
 inline constexpr std::string_view kPrintBlackAndWhiteKey = "Print Viewport BW";
+inline constexpr std::string_view kPrintImageDpiKey = "Print Image Resolution";
 
 inline constexpr int kRecentFileCount = 21;
 
@@ -127,10 +128,15 @@ struct ColorSettings {
 // Position 0 is the most recent file; an empty entry is an unused position.
 using RecentFileList = std::array<std::string, kRecentFileCount>;
 
+inline constexpr int kImageResolutions[] = {96, 150, 300, 600};
+inline constexpr int kDefaultImageDpi = 300;
+
 struct PrinterSettings {
   // 1 portrait, 2 landscape; none means the printer's own current orientation.
   std::optional<int> orientation;
   bool blackAndWhite = false;
+  // Dots per inch of a page saved as a picture: one of kImageResolutions.
+  int imageDpi = kDefaultImageDpi;
 
   friend bool operator==(const PrinterSettings&, const PrinterSettings&) = default;
 };

@@ -7,15 +7,17 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <iterator>
 
 #include "model/file_io.h"
+#include "model/file_names.h"
+#include "output/stroke_files.h"
 #include "output/text_job_settings.h"
 #include "shell/resolution_dialog.h"
 #include "shell/text_encoding.h"
@@ -253,14 +255,22 @@ bool ExportTextDialog::Export() {
     return false;
   }
   const FormatChoice& choice = kFormats[std::max(0, format_->currentIndex())];
-  const std::optional<std::string> path = askFile_({true, "Export Text", choice.filter});
-  if (!path) return false;
+  const std::optional<std::string> asked = askFile_({true, "Export Text", choice.filter});
+  if (!asked) return false;
+  const std::string path = WithDefaultExtension(*asked, FilterExtension(choice.filter, 0));
+  // A typed extension of another format asks for that format, as the batch tool reads it.
+  if (const std::optional<StrokeFileFormat> typed = StrokeFormatForPath(path);
+      typed && *typed != choice.format) {
+    for (int i = 0; i < static_cast<int>(std::size(kFormats)); ++i)
+      if (kFormats[i].format == *typed) format_->setCurrentIndex(i);
+    Refresh();
+  }
   std::string error;
-  if (!WriteFileAtomically(*path, result_.bytes, &error)) {
+  if (!WriteFileAtomically(path, result_.bytes, &error)) {
     report_("Error writing file!\r\n\r\n" + error, true);
     return false;
   }
-  report_("Text written to " + *path, false);
+  report_("Text written to " + path, false);
   return true;
 }
 

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "display/renderer.h"
+#include "model/file_names.h"
 #include "model/numbers.h"
 #include "model/version.h"
 #include "shell/char_picker.h"
@@ -165,11 +166,18 @@ MainWindow::MainWindow(SettingsStore& store, DataFolders folders, QString progra
   fileNameHandler_ = [this](const FileDialogRequest& request) -> std::optional<std::string> {
     const QString title = QString::fromStdString(request.title);
     const QString filter = QtFilter(request.filter);
+    QString chosen;
     const QString path = request.save
-                             ? QFileDialog::getSaveFileName(this, title, QString(), filter)
+                             ? QFileDialog::getSaveFileName(this, title, QString(), filter, &chosen)
                              : QFileDialog::getOpenFileName(this, title, QString(), filter);
     if (path.isEmpty()) return std::nullopt;
-    return QFile::encodeName(path).toStdString();
+    const std::string name = QFile::encodeName(path).toStdString();
+    if (!request.save) return name;
+    // A bare name gets the extension of the file type chosen in the dialog.
+    const qsizetype entry = filter.split(";;").indexOf(chosen);
+    return WithDefaultExtension(
+        name,
+        FilterExtension(request.filter, static_cast<std::size_t>(std::max<qsizetype>(entry, 0))));
   };
 }
 

@@ -12,6 +12,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
+#include <cmath>
 
 #include "model/file_io.h"
 #include "shell/qpainter_canvas.h"
@@ -23,6 +25,7 @@ namespace {
 // pen plotter, while every coordinate stays a real number in the file.
 constexpr int kPdfResolution = 96;
 constexpr double kDefaultMarginMillimetres = 10.0;
+constexpr double kMetresPerInch = 0.0254;
 
 std::string Text(const QString& text) {
   return text.toLocal8Bit().toStdString();
@@ -66,6 +69,28 @@ std::string WritePagePdf(const QString& path, const PrintScene& scene, const QPa
     if (!painter.end()) return "the PDF page could not be finished";
   }
   return WriteFileBytes(path, bytes);
+}
+
+QImage PageImage(const PrintScene& scene, const QPageLayout& layout, const PageWindow& window,
+                 bool blackAndWhite, int dpi) {
+  const QRectF inches = layout.paintRect(QPageLayout::Inch);
+  const int width = static_cast<int>(std::lround(inches.width() * dpi));
+  const int height = static_cast<int>(std::lround(inches.height() * dpi));
+  QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  if (image.isNull()) return image;
+  image.setDotsPerMeterX(static_cast<int>(std::lround(dpi / kMetresPerInch)));
+  image.setDotsPerMeterY(static_cast<int>(std::lround(dpi / kMetresPerInch)));
+  // Drawn in PDF units scaled up, so a one-unit pen is as wide as on the PDF page whatever the
+  // resolution, while every line is placed at the picture's own resolution.
+  const double scale = static_cast<double>(dpi) / kPdfResolution;
+  const int unitsWide = static_cast<int>(std::lround(image.width() / scale));
+  const int unitsHigh = static_cast<int>(std::lround(image.height() / scale));
+  QPainter painter(&image);
+  painter.scale(scale, scale);
+  const View page = PageView(window, unitsWide, unitsHigh);
+  QPainterCanvas canvas(painter, WindowOf(page), unitsWide, unitsHigh);
+  PlotPreview(canvas, page, scene, blackAndWhite);
+  return image;
 }
 
 std::string WriteImageFile(const QString& path, const QImage& image, const char* format) {

@@ -30,6 +30,12 @@ void PaintPage(QPainter& painter, const PrintScene& scene, bool blackAndWhite, P
 std::string WritePagePdf(const QString& path, const PrintScene& scene, const QPageLayout& layout,
                          bool blackAndWhite);
 
+// The page of `layout` as a picture of `dpi` dots per inch, the scene in the page's `window` as
+// the preview shows it (on the Background colour), lines as wide as on a PDF page. A null image
+// when the memory for it cannot be had.
+QImage PageImage(const PrintScene& scene, const QPageLayout& layout, const PageWindow& window,
+                 bool blackAndWhite, int dpi);
+
 // Writes an image in the format Qt names ("BMP", "PNG"), replacing the file only when the whole
 // image is written. Empty on success, else why it failed.
 std::string WriteImageFile(const QString& path, const QImage& image, const char* format);

@@ -3,10 +3,12 @@
 // rather than failing; a failed save says why.
 #include "shell/print_preview_dialog.h"
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinterInfo>
@@ -14,6 +16,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "model/file_names.h"
 #include "model/settings_store.h"
 #include "shell/page_output.h"
 #include "shell/window_placement.h"
@@ -24,7 +27,7 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kButtonRowTwips = 600.0;
 constexpr const char* kSaveFilter =
-    "Bitmap Image File (*.bmp)|*.bmp|PNG Image File (*.png)|*.png|PDF Document (*.pdf)|*.pdf|"
+    "PNG Image File (*.png)|*.png|Bitmap Image File (*.bmp)|*.bmp|PDF Document (*.pdf)|*.pdf|"
     "All Files (*.*)|*.*|";
 constexpr const char* kPdfFilter = "PDF Document (*.pdf)|*.pdf|All Files (*.*)|*.*|";
 constexpr const char* kOfferPdf =
@@ -93,6 +96,14 @@ PrintPreviewDialog::PrintPreviewDialog(PrintScene scene, SettingsStore& store, E
     connect(button, &QPushButton::clicked, this, b.action);
     row->addWidget(button);
   }
+  // Pictures of the page at a printer's resolution, not the preview box's few hundred pixels.
+  auto* dpiLabel = new QLabel("Picture &resolution:", buttons_);
+  dpi_ = new QComboBox(buttons_);
+  dpi_->setObjectName("cmbImageDpi");
+  for (const int dpi : kImageResolutions) dpi_->addItem(QString("%1 dpi").arg(dpi), dpi);
+  dpiLabel->setBuddy(dpi_);
+  row->addWidget(dpiLabel);
+  row->addWidget(dpi_);
   auto* cancel = new QPushButton("&Cancel", buttons_);
   cancel->setObjectName("cmdCancel");
   cancel->setAutoDefault(false);
@@ -112,6 +123,7 @@ PrintPreviewDialog::PrintPreviewDialog(PrintScene scene, SettingsStore& store, E
   choice_.orientation = saved.orientation.value_or(
       printer_.pageLayout().orientation() == QPageLayout::Landscape ? kLandscape : kPortrait);
   blackAndWhite_ = saved.blackAndWhite;
+  dpi_->setCurrentIndex(std::max(0, dpi_->findData(saved.imageDpi)));
   printer_.setPageOrientation(QtOrientation(choice_.orientation));
 
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -202,12 +214,16 @@ void PrintPreviewDialog::RememberPlacement() {
 
 void PrintPreviewDialog::done(int result) {
   WritePrintPreviewPlacement(store_, placement_);
+  // The picture resolution is kept whether or not a page was printed.
+  PrinterSettings kept = ReadPrinterSettings(store_);
+  kept.imageDpi = ImageDpi();
+  WritePrinterSettings(store_, kept);
   QDialog::done(result);
 }
 
 void PrintPreviewDialog::Print() {
   // The settings of a print are kept for the next one, whichever way the page goes out.
-  WritePrinterSettings(store_, {choice_.orientation, blackAndWhite_});
+  WritePrinterSettings(store_, {choice_.orientation, blackAndWhite_, ImageDpi()});
   if (printers_.names().isEmpty()) return PrintToPdfInstead();
   printer_.setPrinterName(choice_.printerName);
   printer_.setPageOrientation(QtOrientation(choice_.orientation));
@@ -229,7 +245,8 @@ void PrintPreviewDialog::PrintToPdfInstead() {
     return;
   const std::optional<std::string> path = ui_.AskFileName({true, "Save As", kPdfFilter});
   if (!path) return;
-  const std::string error = WritePagePdf(FromLocal(*path), scene_, CurrentLayout(), blackAndWhite_);
+  const std::string error = WritePagePdf(FromLocal(WithDefaultExtension(*path, "pdf")), scene_,
+                                         CurrentLayout(), blackAndWhite_);
   if (!error.empty())
     ui_.ShowMessage("Error writing file!\r\n\r\n" + error, MessageButtons::kOk,
                     MessageIcon::kWarning);
@@ -258,17 +275,23 @@ void PrintPreviewDialog::Setup() {
 void PrintPreviewDialog::SaveToFile() {
   const std::optional<std::string> path = ui_.AskFileName({true, "Save As", kSaveFilter});
   if (!path) return;
-  const QString file = FromLocal(*path);
+  const QString file = FromLocal(WithDefaultExtension(*path, FilterExtension(kSaveFilter, 0)));
   const QString suffix = QFileInfo(file).suffix().toLower();
   std::string error;
   if (suffix == "pdf") {
     error = WritePagePdf(file, scene_, CurrentLayout(), blackAndWhite_);
   } else {
-    error = WriteImageFile(file, PreviewImage(), suffix == "png" ? "PNG" : "BMP");
+    const QImage page = PageImage(scene_, CurrentLayout(), Page(), blackAndWhite_, ImageDpi());
+    error = page.isNull() ? "the picture is too large for this computer's memory"
+                          : WriteImageFile(file, page, suffix == "bmp" ? "BMP" : "PNG");
   }
   if (!error.empty())
     ui_.ShowMessage("Error writing file!\r\n\r\n" + error, MessageButtons::kOk,
                     MessageIcon::kWarning);
+}
+
+int PrintPreviewDialog::ImageDpi() const {
+  return dpi_->currentData().toInt();
 }
 
 }  // namespace quillane

@@ -13,6 +13,7 @@
 #include "shell/print_setup_dialog.h"
 #include "shell/printer_catalog.h"
 
+class QComboBox;
 class QPushButton;
 
 namespace quillane {
@@ -36,6 +37,8 @@ class PrintPreviewDialog : public QDialog {
 
   // The preview box's picture at its current size.
   QImage PreviewImage() const;
+  // The resolution chosen for a page saved as a picture.
+  int ImageDpi() const;
 
   void done(int result) override;
 
@@ -65,6 +68,7 @@ class PrintPreviewDialog : public QDialog {
   WindowPlacement placement_;
   QWidget* buttons_ = nullptr;
   QWidget* box_ = nullptr;
+  QComboBox* dpi_ = nullptr;
 };
 
 }  // namespace quillane

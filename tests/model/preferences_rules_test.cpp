@@ -50,9 +50,17 @@ TEST(PreferencesRulesTest, OrthoAngleRefusesTheHalfTypedTextsOnTheWayToANumber) 
 }
 
 TEST(PreferencesRulesTest, PaddingIsTheWholePartTowardsZero) {
-  const TypedCase cases[] = {
-      {"2.7", 2.0},  {"3", 3.0}, {"0.9", 0.0},    {"", 0.0},      {"-1.5", -1.0}, {"-3", -3.0},
-      {"-0.5", 0.0}, {"-", 0.0}, {"12abc", 12.0}, {"+4.99", 4.0}, {kHuge.c_str(), std::nullopt}};
+  const TypedCase cases[] = {{"2.7", 2.0},
+                             {"3", 3.0},
+                             {"0.9", 0.0},
+                             {"", 0.0},
+                             {"-1.5", -1.0},
+                             {"-3", -3.0},
+                             {"-0.5", 0.0},
+                             {"-", 0.0},
+                             {"12abc", 12.0},
+                             {"+4.99", 4.0},
+                             {kHuge.c_str(), std::nullopt}};
   for (const TypedCase& c : cases) EXPECT_EQ(PaddingFromText(c.text), c.expected) << c.text;
   // A plain 0, not -0, so the stored text is never "-0".
   EXPECT_FALSE(std::signbit(*PaddingFromText("-0.5")));

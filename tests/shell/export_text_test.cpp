@@ -60,6 +60,15 @@ TEST_F(MainWindowTest, ExportTextWritesTheTypedTextInTheChosenFormat) {
   EXPECT_TRUE(Pane("sbarMsg").startsWith("Text written to"));
   EXPECT_TRUE(messages_.empty());
 
+  // A bare name gets the chosen format's extension; a typed extension of another format writes
+  // that format and the dialog says so by its choice.
+  fileNames_ = {Path("bare"), Path("typed.svg")};
+  QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());
+  EXPECT_EQ(ReadDXFFile(Path("bare.dxf")).status, DXFReadStatus::kOk);
+  QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());
+  EXPECT_NE(ReadWholeFile(Path("typed.svg")).value_or("").find("<svg"), std::string::npos);
+  EXPECT_EQ(format->currentIndex(), 0);
+
   // A file that cannot be written is reported and nothing claims success.
   fileNames_ = {Path("no-such-folder/text.dxf")};
   QTest::mouseClick(exportButton, Qt::LeftButton, {}, exportButton->rect().center());

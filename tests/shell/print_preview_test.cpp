@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -116,7 +119,7 @@ class PrintPreviewTest : public MainWindowTest {
 TEST_F(PrintPreviewTest, PrintWithNoPrinterSavesOnePageOfVectorLinesAsPdf) {
   const std::string pdf = Path("page.pdf");
   answers_ = {MessageAnswer::kYes};
-  fileNames_ = {pdf};
+  fileNames_ = {Path("page")};  // typed without its extension
   WithPreview([&](PrintPreviewDialog* preview) {
     EXPECT_EQ(preview->objectName(), "frmPrintPreview");
     // The box has the page's shape and lies below the buttons, inside the window.
@@ -217,9 +220,25 @@ TEST_F(PrintPreviewTest, BlackAndWhiteAppliesAtOnceEvenWhenSetupIsCancelled) {
   });
 }
 
-TEST_F(PrintPreviewTest, SaveToFileWritesTheBoxAsBitmapPngOrPdfAndReportsFailures) {
-  const std::string bmp = Path("preview.bmp");
+// The part of a picture that is not its corner's colour, as fractions of its size.
+QRectF DrawnPart(const QImage& image) {
+  const QRgb background = image.pixel(0, 0);
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != background) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+  return QRectF(double(left) / image.width(), double(top) / image.height(),
+                double(right - left) / image.width(), double(bottom - top) / image.height());
+}
+
+TEST_F(PrintPreviewTest, SaveToFileWritesThePageAtThePictureResolutionOrPdfAndReportsFailures) {
   const std::string png = Path("preview.png");
+  const std::string bmp = Path("preview.bmp");
   const std::string pdf = Path("preview.pdf");
   const std::string blocked = Path("missing-folder/preview.bmp");
   // A read-only picture is refused and keeps its content.
@@ -230,18 +249,42 @@ TEST_F(PrintPreviewTest, SaveToFileWritesTheBoxAsBitmapPngOrPdfAndReportsFailure
     kept.write("old");
   }
   QFile::setPermissions(QString::fromStdString(readOnly), QFile::ReadOwner | QFile::ReadUser);
-  fileNames_ = {bmp, png, pdf, blocked, readOnly};
-  QSize boxSize;
+  fileNames_ = {Path("preview"), bmp, pdf, blocked, readOnly};
+  QImage box;
+  QRectF paper;
   WithPreview([&](PrintPreviewDialog* preview) {
-    boxSize = preview->PreviewBox()->size();
-    for (int i = 0; i < 5; ++i) Click(preview, "cmdSave");
+    box = preview->PreviewImage();
+    paper = QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                        QPageLayout::Millimeter)
+                .paintRect(QPageLayout::Inch);
+    auto* dpi = Child<QComboBox>(preview, "cmbImageDpi");
+    EXPECT_EQ(dpi->currentText(), "300 dpi");
+    Click(preview, "cmdSave");  // a bare name: a PNG picture
+    // The smallest resolution for the rest, chosen from the keyboard: Alt+R to the box, Home.
+    QApplication::setActiveWindow(preview);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), dpi);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(preview->ImageDpi(), 96);
+    for (int i = 0; i < 4; ++i) Click(preview, "cmdSave");
     Click(preview, "cmdSave");  // cancelled: nothing happens
   });
+  // The page at 300 dots per inch, said so in the file, showing what the preview box shows.
+  const QImage picture(QString::fromStdString(png), "PNG");
+  EXPECT_EQ(picture.width(), std::lround(paper.width() * 300));
+  EXPECT_EQ(picture.height(), std::lround(paper.height() * 300));
+  EXPECT_NEAR(picture.dotsPerMeterX() * 0.0254, 300.0, 0.5);
+  const QRectF drawn = DrawnPart(picture), shown = DrawnPart(box);
+  EXPECT_NEAR(drawn.left(), shown.left(), 0.02);
+  EXPECT_NEAR(drawn.top(), shown.top(), 0.02);
+  EXPECT_NEAR(drawn.width(), shown.width(), 0.02);
+  EXPECT_NEAR(drawn.height(), shown.height(), 0.02);
+
   QFile bmpFile(QString::fromStdString(bmp));
   ASSERT_TRUE(bmpFile.open(QIODevice::ReadOnly));
   EXPECT_EQ(bmpFile.read(2), "BM");
-  EXPECT_EQ(QImage(QString::fromStdString(bmp)).size(), boxSize);
-  EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), boxSize);
+  EXPECT_EQ(QImage(QString::fromStdString(bmp)).width(), std::lround(paper.width() * 96));
   EXPECT_EQ(PdfInfo(QString::fromStdString(pdf), "Pages"), "1");
   ASSERT_EQ(messages_.size(), 2u);
   for (const QString& message : messages_) {
@@ -252,6 +295,8 @@ TEST_F(PrintPreviewTest, SaveToFileWritesTheBoxAsBitmapPngOrPdfAndReportsFailure
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), "old");
   EXPECT_EQ(dialogTitles_.size(), 6u);
+  // The choice is kept for the next time.
+  EXPECT_EQ(Stored("Printer", "Print Image Resolution"), "96");
 }
 
 }  // namespace
