@@ -70,7 +70,8 @@ class LineCommand : public Command {
     if (s.commandStep != 1) return;
     const Point start = s.commandPoints.front();
     preview.overlay.lines.push_back({start, EndPoint(engine, input)});
-    preview.info = MakeLine(start, input.snapped);
+    // The band shows the line the click would add: ortho and the locks included.
+    preview.info = MakeLine(start, EndPoint(engine, input));
   }
 
  private:
