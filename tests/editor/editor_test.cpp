@@ -121,14 +121,14 @@ TEST_F(EditorTest, TabSwitchesMoveTheWorkingListAsTabulated) {
   EXPECT_FALSE(editor_.OverviewMode());
   EXPECT_EQ(editor_.ImportEntities().size(), 2u);
 
-  // The tab already shown: nothing moves but the history is reset.
+  // The tab already shown: nothing moves, and the character keeps its history.
   Draw(Stroke(5));
   editor_.EndEdit(10);
   EXPECT_EQ(editor_.History().Position(), 2u);
   editor_.SwitchTab(Tab::kCharacterEditor);
   EXPECT_EQ(editor_.ActiveEntities().size(), 3u);
   EXPECT_EQ(editor_.Set()['A'].entities.size(), 2u);
-  EXPECT_EQ(editor_.History().Position(), 1u);
+  EXPECT_EQ(editor_.History().Position(), 2u);
 }
 
 TEST_F(EditorTest, ClearSetKeepsTheImportOnlyOnItsTab) {
