@@ -137,7 +137,8 @@ void Editor::Paste() {
   active_.insert(active_.end(), reading.entities.begin(), reading.entities.end());
   std::string message = "Pasted " + Counted(reading.entities.size(), "entity", "entities");
   if (!reading.entities.empty() && ShowPasted(reading.entities))
-    message += "; the view moved to show them";
+    message += reading.entities.size() == 1 ? "; the view moved to show it"
+                                            : "; the view moved to show them";
   // Text that is not geometry is never silently dropped: say how much of it was left out.
   if (const std::size_t ignored = reading.IgnoredLines(); ignored > 0)
     message += "; " + Counted(ignored, "line", "lines") + " of the clipboard could not be pasted";

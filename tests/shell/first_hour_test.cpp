@@ -216,15 +216,22 @@ TEST_F(FirstHourTest, EditToolsSayWhatTheyDid) {
 }
 
 TEST_F(FirstHourTest, APasteOutsideTheViewBringsItIntoView) {
-  QGuiApplication::clipboard()->setText("L100.000, 100.000, 101.000, 100.000\r\n");
+  QGuiApplication::clipboard()->setText(
+      "L100.000, 100.000, 101.000, 100.000\r\nL100.000, 100.000, 100.000, 101.000\r\n");
   KeyToFocus(Qt::Key_V, Qt::ControlModifier);
-  ASSERT_EQ(List().size(), 1u);
-  EXPECT_EQ(Pane("sbarMsg"), "Pasted 1 entity; the view moved to show them");
+  ASSERT_EQ(List().size(), 2u);
+  EXPECT_EQ(Pane("sbarMsg"), "Pasted 2 entities; the view moved to show them");
   ViewportWidget* viewport = window_->viewport(0);
-  for (const Point p : {Point{100, 100}, Point{101, 100}})
+  for (const Point p : {Point{100, 100}, Point{101, 100}, Point{100, 101}})
+    EXPECT_TRUE(viewport->rect().contains(PixelOfWorld(viewport, p))) << p.x << "," << p.y;
+  // Larger than the view: fitted.
+  QGuiApplication::clipboard()->setText("L-500.000, 0.000, 500.000, 0.000\r\n");
+  KeyToFocus(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Pane("sbarMsg"), "Pasted 1 entity; the view moved to show it");
+  for (const Point p : {Point{-500, 0}, Point{500, 0}})
     EXPECT_TRUE(viewport->rect().contains(PixelOfWorld(viewport, p))) << p.x;
   // Already in view: the view stays.
-  QGuiApplication::clipboard()->setText("L100.200, 100.000, 100.800, 100.000\r\n");
+  QGuiApplication::clipboard()->setText("L100.000, 0.000, 200.000, 0.000\r\n");
   const float left = viewport->view().Left();
   KeyToFocus(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(Pane("sbarMsg"), "Pasted 1 entity");
