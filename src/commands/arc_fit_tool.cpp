@@ -6,6 +6,7 @@
 
 #include "commands/command_engine.h"
 #include "commands/command_table.h"
+#include "commands/entity_info.h"
 #include "geometry/arc_fitting.h"
 
 namespace quillane {
@@ -60,6 +61,11 @@ bool SameGeometry(const EntityList& a, const EntityList& b) {
   return true;
 }
 
+std::size_t CountLines(const EntityList& list) {
+  return static_cast<std::size_t>(
+      std::count_if(list.begin(), list.end(), [](const Entity& e) { return !e.IsArc(); }));
+}
+
 }  // namespace
 
 void RunArcFit(CommandEngine& engine) {
@@ -71,15 +77,22 @@ void RunArcFit(CommandEngine& engine) {
   if (SameGeometry(fitted, engine.Entities())) {
     // Only selection flags change: a running command goes on with its picks where they were.
     engine.Entities() = std::move(fitted);
+    engine.Host().SetStatusMessage("Arc Fit: no run of three or more selected lines to fit");
     engine.Host().Redraw();
     return;
   }
+  const std::size_t linesBefore = CountLines(engine.Entities());
+  const std::size_t linesAfter = CountLines(fitted);
+  const std::size_t arcsAdded =
+      fitted.size() - linesAfter - (engine.Entities().size() - linesBefore);
   // A running command ends first, so its own work keeps its own history step and its picks never
   // point at entities the fitting has moved.
   if (engine.State().commandActive) engine.EndCommand();
   engine.Entities() = std::move(fitted);
   engine.MutableState().commandCode = command_code::kArcFit;
   engine.EndCommand();
+  engine.Host().SetStatusMessage("Arc Fit: " + Counted(linesBefore - linesAfter, "line", "lines") +
+                                 " became " + Counted(arcsAdded, "arc", "arcs"));
 }
 
 }  // namespace quillane

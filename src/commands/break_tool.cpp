@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "commands/command_engine.h"
+#include "commands/entity_info.h"
 #include "geometry/break_split.h"
 
 namespace quillane {
 namespace {
+
+constexpr const char* kNothingToBreak = "Break: select the entities to halve first";
 
 // The running command's picks are positions in the list; every entity halved before a pick moves
 // it one place on, and it must keep naming the same entity (now its first half).
@@ -30,7 +33,9 @@ void RunBreak(CommandEngine& engine) {
     host.SetEditFlag();
   }
   MovePicks(state, engine.Entities());
-  BreakSelected(engine.Entities());
+  const std::size_t halved = BreakSelected(engine.Entities());
+  host.SetStatusMessage(halved > 0 ? "Broke " + Counted(halved, "entity", "entities") + " in two"
+                                   : std::string(kNothingToBreak));
   if (host.ActiveEntitiesChanged()) {
     host.RecordStep(command_code::kBreak);
     host.SetEditFlag();

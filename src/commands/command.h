@@ -60,6 +60,9 @@ class Command {
     (void)input;
     (void)preview;
   }
+  // Whether the command selects entities only to mark its picks: those marks go when it ends,
+  // however it ends, so that the next command does not take them for the user's selection.
+  virtual bool ClearsPicksOnEnd() const { return false; }
   // Whether the preview draws the pointer's crosshair in the current state.
   virtual bool ShowsPointerMarker(const CommandState& state) const {
     (void)state;

@@ -16,6 +16,7 @@ namespace {
 // Half the arm length of the centre mark, in drawing units at every zoom.
 constexpr double kCenterMarkHalfSize = 0.25;
 constexpr const char* kNotPointOrOption = "Not a point or an option: ";
+constexpr const char* kNumberOutOfRange = "Number out of range: ";
 
 }  // namespace
 
@@ -85,6 +86,8 @@ bool CommandEngine::CommandOption(std::string_view word) {
 }
 
 void CommandEngine::EndCommand() {
+  if (const Command* command = RunningCommand(); command != nullptr && command->ClearsPicksOnEnd())
+    DeselectAll(Entities());
   line_.SetPrompt("");
   state_.promptLength = 0;
   if (host_.ActiveEntitiesChanged()) {
@@ -186,8 +189,13 @@ void CommandEngine::SubmitTyped(const std::string& typed) {
   const double y = ParseCoordinate(typed, position);
   const auto fx = static_cast<float>(x);
   const auto fy = static_cast<float>(y);
-  // A number beyond the 32-bit range would put an infinite coordinate into the drawing.
-  if (!std::isfinite(fx) || !std::isfinite(fy)) return;
+  // A number beyond the 32-bit range would put an infinite coordinate into the drawing. Left in
+  // the line it would spoil every later entry, so it is refused aloud and cleared.
+  if (!std::isfinite(fx) || !std::isfinite(fy)) {
+    host_.SetStatusMessage(std::string(kNumberOutOfRange) + typed);
+    if (RunningCommand() != nullptr) PromptCommand();
+    return;
+  }
   CommandPoint(fx, fy, 0, true);
   // A point the command refused (Shear's reference on the baseline, a pick that found nothing)
   // leaves no prompt change behind; its text must not be read again with the next entry.

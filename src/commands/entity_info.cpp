@@ -41,6 +41,10 @@ std::string InfoNumber(double value) {
   return FormatNumber(value, kInfoPattern);
 }
 
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 void ShowEntityInfo(CommandHost& host, const Entity& e) {
   host.SetEntityInfo(InfoBox::kStart, InfoPoint(e.start));
   host.SetEntityInfo(InfoBox::kEnd, InfoPoint(e.end));

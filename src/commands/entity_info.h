@@ -13,6 +13,9 @@ namespace quillane {
 // Numbers in the band ("###0.000").
 std::string InfoNumber(double value);
 
+// "1 entity", "12 entities": a count for the status bar with the word that fits it.
+std::string Counted(std::size_t count, std::string_view one, std::string_view many);
+
 // Fills the six fields from the entity; the delta field's caption becomes "Radius" for an arc
 // and "Delta" otherwise.
 void ShowEntityInfo(CommandHost& host, const Entity& entity);

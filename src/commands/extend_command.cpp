@@ -55,6 +55,7 @@ class ExtendCommand : public Command {
   }
 
   bool ShowsPointerMarker(const CommandState& state) const override { return state.pickStage > 0; }
+  bool ClearsPicksOnEnd() const override { return true; }
 
  private:
   void Pick(CommandEngine& engine, Point raw) {

@@ -76,6 +76,7 @@ class FilletCommand : public Command {
   }
 
   bool ShowsPointerMarker(const CommandState& state) const override { return state.pickStage == 2; }
+  bool ClearsPicksOnEnd() const override { return true; }
 
  private:
   static void PickSecond(CommandEngine& engine, Point raw) {
@@ -125,7 +126,7 @@ class FilletCommand : public Command {
     plan.arc = NearestCircle(candidates, p);
     const MeetOutcome outcome =
         TrimToFillet(plan.a, PickClick(engine, 0), plan.b, PickClick(engine, 1), plan.arc);
-    if (outcome == MeetOutcome::kZeroLength) {
+    if (outcome == MeetOutcome::kZeroLength || outcome == MeetOutcome::kBeyondEnd) {
       plan.failure = MeetFailureMessage(outcome);
     } else if (outcome != MeetOutcome::kDone) {
       plan.failure = NoFillet(plan.a, plan.b, r);

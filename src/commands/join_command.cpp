@@ -37,6 +37,7 @@ class JoinCommand : public Command {
   }
 
   bool ShowsPointerMarker(const CommandState&) const override { return false; }
+  bool ClearsPicksOnEnd() const override { return true; }
 
  private:
   static void PickSecond(CommandEngine& engine, Point raw) {

@@ -70,7 +70,9 @@ class LineCommand : public Command {
     if (s.commandStep != 1) return;
     const Point start = s.commandPoints.front();
     preview.overlay.lines.push_back({start, EndPoint(engine, input)});
-    preview.info = MakeLine(start, input.snapped);
+    // The band follows the pointer without the typed locks, but with ortho: Shift constrains
+    // the line the click adds, and numbers of the free pointer would not be that line's.
+    preview.info = MakeLine(start, WithOrtho(input, start, engine.General().orthoAngle));
   }
 
  private:

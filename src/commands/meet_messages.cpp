@@ -15,6 +15,8 @@ const char* MeetFailureMessage(MeetOutcome outcome) {
       return "The entities do not meet";
     case MeetOutcome::kZeroLength:
       return "That would leave a piece of no length";
+    case MeetOutcome::kBeyondEnd:
+      return "The fillet radius is too large for these lines";
   }
   return "";
 }

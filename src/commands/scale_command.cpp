@@ -12,6 +12,8 @@
 namespace quillane {
 namespace {
 
+constexpr const char* kZeroFactorMessage = "The scale factor must not be 0";
+
 class ScaleCommand : public Command {
  public:
   // Nothing to transform: refused with the message, and nothing starts.
@@ -62,6 +64,13 @@ class ScaleCommand : public Command {
       fy = y;
     }
     if (!fx || !fy || !std::isfinite(*fx) || !std::isfinite(*fy)) return false;
+    // A factor of 0 would collapse the selection onto a point or a line of zero-length pieces:
+    // refused, and the command waits for another factor or point.
+    if (*fx == 0.0 || *fy == 0.0) {
+      engine.Host().SetStatusMessage(kZeroFactorMessage);
+      engine.PromptCommand();
+      return true;
+    }
     // The advance width follows the x factor; a y-only scale leaves it alone.
     Apply(engine, *fx, *fy, word.front() != 'Y');
     engine.EndCommand();

@@ -10,6 +10,8 @@ namespace quillane {
 namespace {
 
 constexpr const char* kCutterItselfMessage = "The cutting entity cannot trim itself";
+constexpr const char* kNoCrossingMessage =
+    "The cutting entity does not cross this entity where it can be trimmed";
 
 class TrimCommand : public Command {
  public:
@@ -36,17 +38,22 @@ class TrimCommand : public Command {
     }
     EntityList& list = engine.Entities();
     Entity& target = list[static_cast<std::size_t>(picked - 1)];
+    const Entity before = target;
     if (const auto second =
             TrimEntity(list[static_cast<std::size_t>(cutter - 1)], target, input.raw)) {
       InsertEntity(list, picked, *second);
       // The new piece went in before the cutting entity: it moved one place on, and the next
       // trim must still cut with it rather than with the piece.
       if (picked < cutter) ++cutter;
+    } else if (target == before) {
+      // A click that changes nothing would otherwise look like a missed click.
+      engine.Host().SetStatusMessage(kNoCrossingMessage);
     }
     engine.Host().Redraw();
   }
 
   bool ShowsPointerMarker(const CommandState&) const override { return false; }
+  bool ClearsPicksOnEnd() const override { return true; }
 };
 
 }  // namespace

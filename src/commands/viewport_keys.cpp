@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "commands/command_engine.h"
+#include "commands/entity_info.h"
 #include "geometry/list_edits.h"
 
 namespace quillane {
@@ -15,7 +16,10 @@ constexpr double kWidthStepsPerUnit = 100.0;
 
 void CommandEngine::ViewportKeyDown(int viewport, ViewportKey key, int shift) {
   if (key != ViewportKey::kDelete || shift != 0 || viewport != kCharacterViewport) return;
+  const std::size_t before = Entities().size();
   DeleteSelected(Entities());
+  // The band may describe an entity that is gone now.
+  if (Entities().size() != before) ClearEntityInfo(host_);
   if (host_.ActiveEntitiesChanged()) {
     host_.RecordStep(command_code::kDelete);
     host_.SetEditFlag();

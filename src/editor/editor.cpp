@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/entity_info.h"
 #include "display/set_sample.h"
 #include "editor/editor_host.h"
 #include "geometry/list_queries.h"
@@ -113,17 +114,27 @@ void Editor::SwitchChar(int code) {
   if (!started_ || code < 0 || code >= static_cast<int>(kCharacterCount)) return;
   CommitWidthText();
   EndRunningCommand();
+  if (code != currentCharacter_) {
+    // The band and the message describe the character being left.
+    ClearEntityInfo(*host_);
+    ui_.SetStatusText(StatusPane::kMessage, "");
+  }
   if (activeTab_ == Tab::kCharacterEditor) {
     if (code != currentCharacter_) {
       DeselectAll(active_);
       CommitActive();
     }
+    KeepCharacterHistory();
     LoadActive(code);
   }
   currentCharacter_ = code;
   ShowWidth();
   ui_.RequestRedraw();
-  ResetHistory();
+  if (activeTab_ == Tab::kCharacterEditor) {
+    ResumeCharacterHistory();
+  } else {
+    StartHistory();
+  }
 }
 
 void Editor::ClearSet() {
@@ -150,6 +161,7 @@ void Editor::SwitchTab(Tab tab) {
   if (!started_) return;
   CommitWidthText();
   EndRunningCommand();
+  if (activeTab_ == Tab::kCharacterEditor) KeepCharacterHistory();
   if (tab != activeTab_) {
     // Out of the working list, as the tab that is being left owns it.
     if (activeTab_ == Tab::kCharacterEditor) {
@@ -174,7 +186,11 @@ void Editor::SwitchTab(Tab tab) {
   activeTab_ = tab;
   // Set-wide edits and their Undo on the other tabs change widths behind the box's back.
   ShowWidth();
-  ResetHistory();
+  if (activeTab_ == Tab::kCharacterEditor) {
+    ResumeCharacterHistory();
+  } else {
+    StartHistory();
+  }
 }
 
 void Editor::FitActiveView() {
@@ -247,8 +263,43 @@ void Editor::ShowWidth() {
 }
 
 void Editor::ResetHistory() {
+  keptHistories_.clear();
+  StartHistory();
+}
+
+void Editor::StartHistory() {
   history_.Reset();
   RecordStep(0);
+}
+
+void Editor::KeepCharacterHistory() {
+  // Only a history with something to undo or redo is worth its memory; the others start afresh.
+  if (history_.Size() > 1) {
+    keptHistories_.insert_or_assign(currentCharacter_, std::move(history_));
+  } else {
+    keptHistories_.erase(currentCharacter_);
+  }
+  history_ = EditHistory{};
+}
+
+void Editor::ResumeCharacterHistory() {
+  const auto found = keptHistories_.find(currentCharacter_);
+  if (found != keptHistories_.end()) {
+    EditHistory kept = std::move(found->second);
+    keptHistories_.erase(found);
+    // A set-wide edit (or its Undo) on another tab may have changed the character since: its old
+    // steps would then undo to states that never followed each other, so they are dropped.
+    const HistoryStep* step = kept.Current();
+    const Character& slot = set_[static_cast<std::size_t>(currentCharacter_)];
+    if (step != nullptr && step->tab == kHistoryCharacterTab &&
+        step->character == currentCharacter_ && step->width == slot.width &&
+        !kept.ActiveEntitiesChanged(kHistoryCharacterTab, active_)) {
+      history_ = std::move(kept);
+      UpdateButtonStates();
+      return;
+    }
+  }
+  StartHistory();
 }
 
 void Editor::ShowSnapStates() {

@@ -24,6 +24,11 @@ inline constexpr int kTabCount = 3;
 
 inline constexpr int kStartCharacter = 65;
 
+// Whether a tool of the Draw, Translate or Tools bands does anything on `tab`. The commands run
+// on the Character Editor only; Cleanup, Auto Shift and Auto Size also work on the whole set, and
+// Cleanup and Centre Lines on the imported drawing.
+bool CommandToolWorksOn(std::string_view toolId, Tab tab);
+
 // "A 0x41 65": the combo item of a character code; codes without a printable glyph show a space.
 std::string CharacterComboItem(int code);
 
@@ -56,6 +61,8 @@ class Editor {
   // lines, start markers or centre boxes.
   bool OverviewMode() const { return activeTab_ != Tab::kCharacterEditor; }
   const EditHistory& History() const { return history_; }
+  // How many characters not shown keep a history to come back to.
+  std::size_t KeptHistoryCount() const { return keptHistories_.size(); }
   std::string Title() const;
   EditorUi& Ui() { return ui_; }
 
@@ -193,11 +200,25 @@ class Editor {
   // A command's picks and points name positions in the working list; before the list is replaced
   // (another character, tab, file or history step) the running command ends.
   void EndRunningCommand();
+  // Forgets every history (the set was replaced) and starts one for what is shown.
   void ResetHistory();
+  // A fresh history for what is shown; the other characters' histories stay.
+  void StartHistory();
+  // The shown character's history is put aside (when it holds anything to undo or redo) ...
+  void KeepCharacterHistory();
+  // ... and comes back when the character is shown again, unless the character has changed
+  // outside it meanwhile.
+  void ResumeCharacterHistory();
   void FitActiveView();
   void Restore(const HistoryStep& step);
   // After a set-wide tool: the sample sheet again, an unconditional step, the changed flag.
   void FinishSetEdit(int operationCode);
+  void ForgetDeletedInfo();
+  // The selection to the clipboard; how many entities went (none: says so under `verb`).
+  std::size_t CopySelected(const std::string& verb);
+  // Pans (or, for pieces larger than the view, fits) the view to pasted entities it does not
+  // show; true when the view moved.
+  bool ShowPasted(const EntityList& pasted);
 
   EditorUi& ui_;
   Settings settings_;
@@ -216,6 +237,9 @@ class Editor {
   std::array<View, kTabCount> views_;
   ViewToolState viewTools_;
   EditHistory history_;
+  // The Character Editor's histories of the characters not shown, for the whole session; at most
+  // one per character, each as deep as the history itself.
+  std::map<int, EditHistory> keptHistories_;
   std::unique_ptr<CommandHost> host_;
   std::unique_ptr<CommandEngine> engine_;
   std::string recoveryFolder_;

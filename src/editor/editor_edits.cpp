@@ -2,10 +2,12 @@
 // then records a step when something really changed.
 #include <algorithm>
 
+#include "commands/entity_info.h"
 #include "editor/editor.h"
 #include "editor/set_edits.h"
 #include "geometry/arc_fitting.h"
 #include "geometry/list_edits.h"
+#include "geometry/list_queries.h"
 #include "model/clipboard_text.h"
 #include "model/entity_list.h"
 #include "model/numbers.h"
@@ -25,6 +27,11 @@ constexpr int kShearCode = 67;
 constexpr int kScaleCode = 83;
 constexpr int kAutoShiftCode = 85;
 constexpr int kAutoSizeCode = 86;
+
+std::size_t CountSelected(const EntityList& list) {
+  return static_cast<std::size_t>(
+      std::count_if(list.begin(), list.end(), [](const Entity& e) { return e.selected; }));
+}
 
 bool IsBlank(const std::string& text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -83,32 +90,80 @@ void Editor::Redo() {
 }
 
 void Editor::Copy() {
-  ui_.SetClipboardText(FormatClipboardText(active_));
+  if (const std::size_t copied = CopySelected("Copy"); copied > 0)
+    ui_.SetStatusText(StatusPane::kMessage, "Copied " + Counted(copied, "entity", "entities"));
 }
 
 void Editor::Cut() {
-  Copy();
+  const std::size_t cut = CopySelected("Cut");
+  if (cut == 0) return;
   DeleteSelected(active_);
+  ui_.SetStatusText(StatusPane::kMessage, "Cut " + Counted(cut, "entity", "entities"));
+  ForgetDeletedInfo();
   EndEdit(kCutCode);
 }
 
+std::size_t Editor::CopySelected(const std::string& verb) {
+  const std::size_t selected = CountSelected(active_);
+  if (selected == 0) {
+    // The clipboard keeps what it held: copying nothing over it would only lose that.
+    ui_.SetStatusText(StatusPane::kMessage, verb + ": select the entities first");
+    return 0;
+  }
+  ui_.SetClipboardText(FormatClipboardText(active_));
+  return selected;
+}
+
 void Editor::Delete() {
+  const std::size_t before = active_.size();
   DeleteSelected(active_);
+  if (active_.size() != before) ForgetDeletedInfo();
   EndEdit(kDeleteCode);
+}
+
+void Editor::ForgetDeletedInfo() {
+  // The band may describe an entity that is gone now.
+  ClearEntityInfo(*host_);
 }
 
 void Editor::Paste() {
   const std::string text = ui_.ClipboardText();
-  if (IsBlank(text)) return;
+  if (IsBlank(text)) {
+    ui_.SetStatusText(StatusPane::kMessage, "Paste: the clipboard holds no entities");
+    return;
+  }
   DeselectAll(active_);
   const ClipboardReading reading = ParseClipboardText(text, NextChainNumber(active_));
   active_.insert(active_.end(), reading.entities.begin(), reading.entities.end());
+  std::string message = "Pasted " + Counted(reading.entities.size(), "entity", "entities");
+  if (!reading.entities.empty() && ShowPasted(reading.entities))
+    message += reading.entities.size() == 1 ? "; the view moved to show it"
+                                            : "; the view moved to show them";
   // Text that is not geometry is never silently dropped: say how much of it was left out.
   if (const std::size_t ignored = reading.IgnoredLines(); ignored > 0)
-    ui_.SetStatusText(StatusPane::kMessage, std::to_string(ignored) +
-                                                (ignored == 1 ? " line" : " lines") +
-                                                " of the clipboard could not be pasted");
+    message += "; " + Counted(ignored, "line", "lines") + " of the clipboard could not be pasted";
+  ui_.SetStatusText(StatusPane::kMessage, message);
   EndEdit(kPasteCode);
+}
+
+bool Editor::ShowPasted(const EntityList& pasted) {
+  View& view = ActiveView();
+  const Box box = ListExtents(pasted);
+  const double left = view.Left();
+  const double bottom = view.Top();
+  const bool inside = box.min.x >= left && box.max.x <= left + view.Width() &&
+                      box.min.y >= bottom && box.max.y <= bottom + view.Height();
+  if (inside) return false;
+  // Pasted geometry the user cannot see would look like a paste that did nothing. The view keeps
+  // its scale when the pieces fit; larger ones are fitted.
+  const double width = box.max.x - box.min.x;
+  const double height = box.max.y - box.min.y;
+  if (width <= view.Width() && height <= view.Height()) {
+    Apply(PanTo(view, (box.min.x + box.max.x) / 2.0, (box.min.y + box.max.y) / 2.0));
+  } else {
+    Apply(ZoomWindowExtents(view, box));
+  }
+  return true;
 }
 
 void Editor::FinishSetEdit(int operationCode) {

@@ -188,6 +188,8 @@ void Editor::AfterWrite(const std::string& path) {
   ui_.SetTitle(Title());
   AddRecentFile(path);
   ClearEditFlag();
+  ui_.SetStatusText(StatusPane::kMessage,
+                    "Saved " + std::filesystem::path(path).filename().string());
   if (activeTab_ == Tab::kCharacterEditor) {
     LoadActive(currentCharacter_);
   } else if (activeTab_ == Tab::kCharacterSetEditor) {

@@ -97,7 +97,8 @@ void Editor::LoadDXFFile(const std::string& path) {
   if (activeTab_ == Tab::kDrawingImport) {
     active_ = std::move(result.entities);
     ZoomExtents();
-    ResetHistory();
+    // The drawing is new, the characters are not: their histories stay.
+    StartHistory();
   } else {
     imported_ = std::move(result.entities);
   }

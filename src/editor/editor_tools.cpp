@@ -16,6 +16,15 @@ void ToggleGrid(Editor& e) {
 
 }  // namespace
 
+bool CommandToolWorksOn(std::string_view toolId, Tab tab) {
+  if (tab == Tab::kCharacterEditor) return true;
+  // The same tool as menu item ("mi") and toolbar tool ("tl").
+  const std::string_view name = toolId.size() > 2 ? toolId.substr(2) : std::string_view();
+  if (name == "ToolsCleanup") return true;
+  if (tab == Tab::kCharacterSetEditor) return name == "ToolsAutoShift" || name == "ToolsAutoSize";
+  return name == "ToolsCentreLines";
+}
+
 const std::map<std::string, Editor::Action, std::less<>>& Editor::ToolActions() {
   static const std::map<std::string, Action, std::less<>> actions = [] {
     std::map<std::string, Action, std::less<>> table;

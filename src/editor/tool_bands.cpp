@@ -82,6 +82,17 @@ const std::initializer_list<Row> kToolsRows = {
     {"ToolsAutoSize", "Auto Size", "Auto size the character"},
 };
 
+}  // namespace
+
+bool IsCommandBand(std::string_view bandId) {
+  for (const char* id :
+       {"mnuDraw", "mnuTranslate", "mnuTools", "tlbDraw", "tlbTranslate", "tlbTools"})
+    if (bandId == id) return true;
+  return false;
+}
+
+namespace {
+
 // One command band twice: as a menu of "mi" items and as a toolbar of "tl" tools.
 Band CommandBand(const std::string& id, const std::string& caption, BandKind kind,
                  const char* prefix, std::initializer_list<Row> rows) {
@@ -189,6 +200,8 @@ ToolBands BuiltInToolBands() {
                 {"miEditSelectAll", "Select &All", "Select all objects", kSep, "Ctrl+A"},
                 {"miEditSelectChain", "Select Chain", "Select a chain of objects"},
                 {"miPreferences", "&Preferences", "Edit Quillane Editor preferences", kSep}}));
+  // Redo answers to both keys users bring from other programs.
+  b.back().tools[1].shortcuts = {"Ctrl+Y", "Ctrl+Shift+Z"};
   b.push_back(CommandBand("mnuDraw", "&Draw", BandKind::kMenu, "mi", kDrawRows));
   b.push_back(CommandBand("mnuTranslate", "Translate", BandKind::kMenu, "mi", kTranslateRows));
   b.push_back(CommandBand("mnuTools", "&Tools", BandKind::kMenu, "mi", kToolsRows));

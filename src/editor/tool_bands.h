@@ -51,8 +51,12 @@ class ToolBands {
   const Tool* FindTool(std::string_view id) const;
 };
 
+// The bands of the Draw, Translate and Tools tools ("mnuDraw", "tlbTools", ...).
+bool IsCommandBand(std::string_view bandId);
+
 // The built-in layout: the menus, toolbars, entity band and status bar with their built-in
-// shortcuts (Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+Z, Ctrl+X, Ctrl+C, Ctrl+V, Ctrl+A and no others).
+// shortcuts (Ctrl+O, Ctrl+S, Ctrl+P, Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z, Ctrl+X, Ctrl+C, Ctrl+V,
+// Ctrl+A and no others).
 ToolBands BuiltInToolBands();
 
 // The shortcut file: "[KEYBOARD SHORTCUTS]", then "<tool> = <shortcut>[TAB<shortcut>...]" for

@@ -109,6 +109,14 @@ void MoveToContact(Entity& e, Point click, Point t, const std::optional<Point>& 
   }
 }
 
+// Whether moving one end of a line has made it point the other way.
+bool TurnedRound(const Entity& before, const Entity& after) {
+  if (before.IsArc()) return false;
+  const double dot = (before.end.x - before.start.x) * (after.end.x - after.start.x) +
+                     (before.end.y - before.start.y) * (after.end.y - after.start.y);
+  return dot < 0.0;
+}
+
 }  // namespace
 
 MeetOutcome JoinEntities(Entity& a, Point clickA, Entity& b, Point clickB, Point near) {
@@ -153,6 +161,10 @@ MeetOutcome TrimToFillet(Entity& a, Point clickA, Entity& b, Point clickB, Entit
   Entity movedSecond = *second;
   MoveToContact(movedFirst, clickA, *t1, corner, twoLines);
   MoveToContact(movedSecond, clickB, *t2, corner, twoLines);
+  // A radius too large for a line puts its contact beyond the end the line keeps: moving the
+  // other end there would stretch the line back over that end and reverse it.
+  if (TurnedRound(*first, movedFirst) || TurnedRound(*second, movedSecond))
+    return MeetOutcome::kBeyondEnd;
   Entity arc = fillet;
   arc.kind = EntityKind::kArcClockwise;
   arc.start = *t1;

@@ -14,6 +14,7 @@ enum class MeetOutcome {
   kConcentric,  // two circles about one centre
   kNoMeeting,   // no common point (or, for a fillet, no clean contact with the rounding arc)
   kZeroLength,  // a piece would shrink to nothing: the meeting point lies on its other end
+  kBeyondEnd,   // a fillet would touch a line beyond its far end, turning the line round
 };
 
 // Join: moves ends of a and b to where they meet. Each click tells which part of its entity to

@@ -20,6 +20,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <utility>
 
 #include "display/renderer.h"
 #include "model/file_names.h"
@@ -121,6 +123,40 @@ MessageAnswer AskWithQt(QWidget* parent, const QString& text, MessageButtons but
       return MessageAnswer::kCancel;
   }
 }
+
+// The character combo. A pick from its list hands the keyboard back to the viewport, where the
+// letter keys mean views and widths rather than a jump to the character of that letter; arrow
+// keys and the wheel on the closed combo step through the characters and leave the focus alone.
+class CharacterCombo : public QComboBox {
+ public:
+  explicit CharacterCombo(QWidget* parent) : QComboBox(parent) {}
+
+  // Whether the last activation came from the list; asking clears it.
+  bool TakeListPick() { return std::exchange(fromList_, false); }
+
+  void showPopup() override {
+    fromList_ = false;
+    QComboBox::showPopup();
+  }
+  // Qt closes the list before it reports the item chosen in it.
+  void hidePopup() override {
+    fromList_ = true;
+    QComboBox::hidePopup();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    fromList_ = false;
+    QComboBox::keyPressEvent(event);
+  }
+  void wheelEvent(QWheelEvent* event) override {
+    fromList_ = false;
+    QComboBox::wheelEvent(event);
+  }
+
+ private:
+  bool fromList_ = false;
+};
 
 }  // namespace
 
@@ -225,7 +261,8 @@ QWidget* MainWindow::BuildCharacterEditorPage() {
   previous->setObjectName("cmdPrevious");
   previous->setMaximumWidth(32);
   row->addWidget(previous);
-  cmbChar_ = new QComboBox(frame);
+  auto* combo = new CharacterCombo(frame);
+  cmbChar_ = combo;
   cmbChar_->setObjectName("cmbChar");
   for (int code = 0; code < static_cast<int>(kCharacterCount); ++code)
     cmbChar_->addItem(FromWindows1252(CharacterComboItem(code)));
@@ -260,6 +297,9 @@ QWidget* MainWindow::BuildCharacterEditorPage() {
 
   connect(cmbChar_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (!updatingCombo_ && index >= 0) editor_->SwitchChar(index);
+  });
+  connect(cmbChar_, &QComboBox::activated, this, [this, combo] {
+    if (combo->TakeListPick()) viewport(0)->setFocus(Qt::OtherFocusReason);
   });
   // ">" after 255 wraps to 0 and "<" before 0 to 127, as the character set's users expect.
   connect(next, &QPushButton::clicked, this, [this] {
@@ -361,7 +401,17 @@ QDialog* MainWindow::ShowCharacterPicker() {
 void MainWindow::OnTabChanged(int index) {
   if (index < 0 || index >= kTabCount) return;
   editor_->SwitchTab(static_cast<Tab>(index));
+  EnableCommandTools();
   RequestRedraw();
+}
+
+void MainWindow::EnableCommandTools() {
+  // Greyed where a click would do nothing, so that no tool seems to be ignored.
+  for (const Band& band : bands_->Bands().bands) {
+    if (!IsCommandBand(band.id)) continue;
+    for (const Tool& tool : band.tools)
+      bands_->SetEnabled(tool.id, CommandToolWorksOn(tool.id, editor_->ActiveTab()));
+  }
 }
 
 int MainWindow::TwipsToPixels(int twips, bool horizontal) const {

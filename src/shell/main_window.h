@@ -116,6 +116,8 @@ class MainWindow : public QMainWindow, public EditorUi {
   void ShowPrintPreview();
   void ShowExportText();
   void OnTabChanged(int index);
+  // The Draw, Translate and Tools tools enabled on the tabs where they work.
+  void EnableCommandTools();
   void ExportShortcuts();
   void ImportShortcuts();
   void ResetToolbars();

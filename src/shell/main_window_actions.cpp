@@ -80,6 +80,9 @@ void MainWindow::Start() {
     viewport->view().SetViewportSize(viewport->width(), viewport->height());
   editor_->Start();
   RequestRedraw();
+  // The viewport's letter keys (zoom, width, ...) work from the first moment, without a click
+  // into the drawing first.
+  viewport(0)->setFocus(Qt::OtherFocusReason);
   StartAutosave();
 }
 

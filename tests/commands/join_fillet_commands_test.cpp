@@ -10,11 +10,6 @@ namespace {
 constexpr EntityKind kCw = EntityKind::kArcClockwise;
 constexpr EntityKind kCcw = EntityKind::kArcCounterClockwise;
 
-Entity Selected(Entity e) {
-  e.selected = true;
-  return e;
-}
-
 class MeetCommandTest : public DrawTest {
  protected:
   void Start(const char* tool, EntityList list) {
@@ -35,8 +30,9 @@ TEST_F(MeetCommandTest, JoinOfTwoLinesEndsAtTheSecondPick) {
   Type({"2,0"});
   EXPECT_EQ(host.prompt, " Click second entity to join");
   Type({"5,4"});
-  EXPECT_EQ(host.entities[0], Selected(MakeLine({0, 0}, {5, 0}, 1)));
-  EXPECT_EQ(host.entities[1], Selected(MakeLine({5, 0}, {5, 5}, 2)));
+  // The picks were marked by selecting them; the marks go with the command.
+  EXPECT_EQ(host.entities[0], MakeLine({0, 0}, {5, 0}, 1));
+  EXPECT_EQ(host.entities[1], MakeLine({5, 0}, {5, 5}, 2));
   EXPECT_FALSE(engine.State().commandActive);
   ASSERT_EQ(host.steps.size(), 1u);
   EXPECT_EQ(host.steps[0].first, 63);
@@ -50,7 +46,7 @@ TEST_F(MeetCommandTest, JoinWithACircleTakesTheMeetingPointNearTheThirdClick) {
   EXPECT_EQ(host.prompt, " Click near the desired intersection point");
   Type({"7.4,0.5"});
   ExpectNear(host.entities[0].end, {7, 0});
-  EXPECT_EQ(host.entities[1], Selected(circle));
+  EXPECT_EQ(host.entities[1], circle);
   EXPECT_EQ(host.steps.size(), 1u);
 }
 
@@ -136,14 +132,14 @@ TEST_F(MeetCommandTest, FilletOfACornerByAClick) {
   EXPECT_EQ(host.prompt, " Click at desired fillet radius, or enter [r]adius:  ");
   const Overlay previewed = PreviewThenClick({1, 3});
   ASSERT_EQ(host.entities.size(), 4u);
-  EXPECT_EQ(host.entities[1], Selected(MakeLine({0, 1}, {0, 10}, 2)));
+  EXPECT_EQ(host.entities[1], MakeLine({0, 1}, {0, 10}, 2));
   const Entity& arc = host.entities[2];
   EXPECT_EQ(arc.kind, kCw);
   ExpectNear(arc.start, {1, 0});
   ExpectNear(arc.end, {0, 1});
   EXPECT_EQ(arc.center, (Point{1, 1}));
   EXPECT_EQ(arc.chain, 2);
-  EXPECT_EQ(host.entities[3], Selected(MakeLine({1, 0}, {10, 0}, 1)));
+  EXPECT_EQ(host.entities[3], MakeLine({1, 0}, {10, 0}, 1));
   ASSERT_EQ(previewed.arcs.size(), 1u);
   EXPECT_EQ(previewed.arcs[0].arc, ToArcRecord(arc));
   EXPECT_FALSE(engine.State().commandActive);

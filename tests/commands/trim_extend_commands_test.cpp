@@ -93,9 +93,8 @@ TEST_F(ExtendCommandTest, TheNearerEndGoesToTheFootOfTheTypedPoint) {
   Type({"3.6,0"});
   EXPECT_EQ(host.prompt, " New entity end point");
   Type({"7,2"});
-  Entity extended = MakeLine({0, 0}, {7, 0}, 2);
-  extended.selected = true;
-  EXPECT_EQ(host.entities[0], extended);
+  // The pick's selection mark goes with the command.
+  EXPECT_EQ(host.entities[0], MakeLine({0, 0}, {7, 0}, 2));
   EXPECT_FALSE(engine.State().commandActive);
   ASSERT_EQ(host.steps.size(), 1u);
   EXPECT_EQ(host.steps[0].first, 64);

@@ -121,14 +121,14 @@ TEST_F(EditorTest, TabSwitchesMoveTheWorkingListAsTabulated) {
   EXPECT_FALSE(editor_.OverviewMode());
   EXPECT_EQ(editor_.ImportEntities().size(), 2u);
 
-  // The tab already shown: nothing moves but the history is reset.
+  // The tab already shown: nothing moves, and the character keeps its history.
   Draw(Stroke(5));
   editor_.EndEdit(10);
   EXPECT_EQ(editor_.History().Position(), 2u);
   editor_.SwitchTab(Tab::kCharacterEditor);
   EXPECT_EQ(editor_.ActiveEntities().size(), 3u);
   EXPECT_EQ(editor_.Set()['A'].entities.size(), 2u);
-  EXPECT_EQ(editor_.History().Position(), 1u);
+  EXPECT_EQ(editor_.History().Position(), 2u);
 }
 
 TEST_F(EditorTest, ClearSetKeepsTheImportOnlyOnItsTab) {
@@ -525,6 +525,45 @@ TEST_F(EditorHistoryTest, CentreLinesReplaceTheOutlineInOneStepOnBothDrawingTabs
     EXPECT_EQ(ui_.panes[StatusPane::kMessage],
               "Centre Lines: select the closed outline to reduce to its centre lines first.");
   }
+}
+
+}  // namespace
+}  // namespace quillane
+
+namespace quillane {
+namespace {
+
+// Each character's history lives for the session, but only while it still describes the
+// character: a width typed, a whole-set edit meanwhile, or a new set.
+TEST_F(EditorHistoryTest, CharacterHistoriesComeBackUntilTheCharacterOrTheSetChanges) {
+  Draw(Stroke(1));
+  editor_.EndEdit(10);
+  ui_.widthText = "12";
+  editor_.SwitchChar('B');  // takes the typed width first: a step of A's history
+  EXPECT_EQ(editor_.KeptHistoryCount(), 1u);
+  editor_.SwitchChar('A');
+  EXPECT_EQ(editor_.History().Position(), 3u);
+  EXPECT_EQ(ui_.undoCaption, "Undo Character Width");
+  editor_.Undo();
+  EXPECT_EQ(editor_.Set()['A'].width, 0.0);
+
+  // A whole-set edit that changes A drops A's history; B was never edited and has none.
+  editor_.SwitchTab(Tab::kCharacterSetEditor);
+  editor_.ShearAll("0.5");
+  editor_.SwitchTab(Tab::kCharacterEditor);
+  EXPECT_EQ(editor_.History().Position(), 1u);
+  EXPECT_EQ(editor_.KeptHistoryCount(), 0u);
+
+  // Opening a file forgets every history.
+  Draw(Stroke(2));
+  editor_.EndEdit(10);
+  editor_.SwitchChar('C');
+  EXPECT_EQ(editor_.KeptHistoryCount(), 1u);
+  ui_.fileNames = {WriteSet("h.chr", CharacterSet{})};
+  ui_.answers = {MessageAnswer::kNo};
+  editor_.Open();
+  EXPECT_EQ(editor_.KeptHistoryCount(), 0u);
+  EXPECT_EQ(editor_.History().Position(), 1u);
 }
 
 }  // namespace

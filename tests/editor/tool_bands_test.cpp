@@ -31,6 +31,7 @@ TEST(ToolBandsTest, MenusInOrderWithTheBuiltInShortcutsOnly) {
                                               {"miSaveProject", {"Ctrl+S"}},
                                               {"miPrint", {"Ctrl+P"}},
                                               {"miEditUndo", {"Ctrl+Z"}},
+                                              {"miEditRedo", {"Ctrl+Y", "Ctrl+Shift+Z"}},
                                               {"miEditCut", {"Ctrl+X"}},
                                               {"miEditCopy", {"Ctrl+C"}},
                                               {"miEditPaste", {"Ctrl+V"}},

@@ -298,7 +298,19 @@ INSTANTIATE_TEST_SUITE_P(
                                MeetOutcome::kZeroLength,
                                kBottom,
                                kLeft,
-                               CircleEntity({10, 10}, 10)}),
+                               CircleEntity({10, 10}, 10)},
+                    // Beyond the legs the contacts lie past the lines' far ends: moving the near
+                    // ends there would turn both lines round, so nothing changes.
+                    FilletCase{"radius longer than the lines",
+                               kBottom,
+                               {9, 0},
+                               kLeft,
+                               {0, 9},
+                               CircleEntity({12, 12}, 12),
+                               MeetOutcome::kBeyondEnd,
+                               kBottom,
+                               kLeft,
+                               CircleEntity({12, 12}, 12)}),
     [](const auto& info) { return std::to_string(info.index); });
 
 TEST(TrimToFilletTest, TheCandidateNearestTheClickIsTheExamplesQuarterArc) {
