@@ -52,6 +52,10 @@ SetBuild BuildCharacterSet(const CharacterDefinitions& definitions);
 // One "NCHR_" line without its line end.
 std::string FormatCharacterLine(int code, double width, const EntityList& entities);
 
+// The same line appended to `text`, which is not copied: a drawing's character can be a hundred
+// megabytes of text.
+void AppendCharacterLine(std::string& text, int code, double width, const EntityList& entities);
+
 // The whole file: every code's line, each followed by CR LF and an empty line.
 std::string FormatCharacterFile(const CharacterSet& set);
 

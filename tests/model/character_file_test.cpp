@@ -149,6 +149,11 @@ TEST(FormatCharacterLineTest, WritesStrokesByContinuity) {
   EXPECT_EQ(FormatCharacterLine(65, 3, joined), "NCHR_41 3.000; S0,0 L1,1 L2,0; S2,0 L3,3");
   const EntityList ccw = {MakeArc(EntityKind::kArcCounterClockwise, {1.5, 0}, {1.5, 0}, {0, 0})};
   EXPECT_EQ(FormatCharacterLine(79, 3, ccw), "NCHR_4F 3.000; S1.5,0 AW1.5,0 0,0");
+  // Coordinates off the writer's quick path (a billion or more, a rounding tie) in every place.
+  const EntityList far = {Line(1e12, 0, 2.0005, -3e9, 1),
+                          MakeArc(EntityKind::kArcClockwise, {2.0005, -3e9}, {0, 1}, {-1e10, 1})};
+  EXPECT_EQ(FormatCharacterLine(66, 1, far),
+            "NCHR_42 1.000; S1000000000000,0 L2.001,-3000000000 AC0,1 -10000000000,1");
 }
 
 TEST(RoundTripTest, WriteThenReadGivesTheSetBackWithTheKnownDifferences) {
