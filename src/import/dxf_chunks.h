@@ -17,10 +17,11 @@ namespace quillane {
 
 class DXFEntityChunks {
  public:
-  // About a megabyte each. They are mapped from the system directly: the allocator would serve
-  // chunks of this size from its heap once one had been freed, and keep their memory when they
-  // are freed out of order.
-  static constexpr std::size_t kChunk = 16384;
+  // Two megabytes each, mapped from the system directly: the allocator would serve chunks of this
+  // size from its heap once one had been freed, and keep their memory when they are freed out of
+  // order. At this size the system can back a chunk with one large page: one fault, not 512.
+  static constexpr std::size_t kBytes = std::size_t{1} << 21;
+  static constexpr std::size_t kChunk = kBytes / sizeof(Entity);
 
   DXFEntityChunks() = default;
   DXFEntityChunks(const DXFEntityChunks&) = delete;
@@ -38,12 +39,17 @@ class DXFEntityChunks {
       void* memory =
           mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
       if (memory == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+      madvise(memory, kBytes, MADV_HUGEPAGE);
+#endif
       chunks_.push_back(static_cast<Entity*>(memory));
     }
     new (chunks_.back() + size_ % kChunk) Entity(e);
     ++size_;
   }
-  std::size_t size() const { return size_; }
+  std::size_t size() const {
+    return size_;
+  }
 
   // Appends entities [taken, to) to `out`, freeing each chunk once all of it is taken; `to` never
   // falls below an earlier call's.
@@ -61,7 +67,6 @@ class DXFEntityChunks {
   }
 
  private:
-  static constexpr std::size_t kBytes = kChunk * sizeof(Entity);
   static void Free(Entity* chunk) {
     if (chunk) munmap(chunk, kBytes);
   }
