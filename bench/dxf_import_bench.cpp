@@ -100,9 +100,9 @@ class Writer {
       Pair(" 10", x), Pair(" 20", y), Pair(" 30", 0.0);
       Pair(" 11", Small()), Pair(" 21", Small()), Pair(" 31", 0.0);
       Pair("210", 0.0), Pair("220", 0.0), Pair("230", 1.0);
-      // Elliptic arcs of any sweep up to three quarters of a turn.
+      // Elliptic arcs of any sweep up to seven eighths of a turn.
       const double from = Small() / 50.0 * 6.283185307179586;
-      Pair(" 40", 0.5), Pair(" 41", from), Pair(" 42", from + Small() / 50.0 * 4.71238898038469);
+      Pair(" 40", 0.5), Pair(" 41", from), Pair(" 42", from + Small() / 50.0 * 5.497787143782138);
     } else if (pick < 90) {
       Head("INSERT", "AcDbBlockReference", layer);
       Pair("  2", "B" + std::to_string(Pick(kBlocks)));
