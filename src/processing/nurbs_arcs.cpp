@@ -1,4 +1,4 @@
-// Lines and arcs fitted to a B-spline by halving its parameter range, then joined greedily.
+// Lines and arcs fitted to a B-spline, each the longest stretch of the curve that fits.
 #include "processing/nurbs_arcs.h"
 
 #include <algorithm>
@@ -164,6 +164,7 @@ class PieceFitter {
       if (shape) {
         while (good < to) {
           const double next = std::min(to, a + 2.0 * (good - a));
+          if (!(next > good)) break;
           std::optional<Shape> longer = Fit(a, next);
           if (!longer) {
             bad = next;
@@ -192,6 +193,8 @@ class PieceFitter {
           bad = middle;
         }
       }
+      // Parameters too close together to tell apart: the rest of the stretch as one piece.
+      if (!(good > a)) good = to;
       Emit(shape, good, good >= to);
       length = good - a;
       a = good;

@@ -11,11 +11,11 @@
 namespace quillane {
 
 // Appends lines and arcs running joined from the curve's start to its end, each within
-// `tolerance` of the curve at evenly spread parameters across it (and turning one way only).
-// Pieces are found by halving the parameter range until a piece fits, then joined greedily with
-// their neighbours while the joined piece still fits. Stops halving at `maxPieces` (or at a
-// depth no drawing needs) and takes the chords from there on. Pieces shorter than `shortest`
-// are absorbed by their neighbours. The curve must be well formed (ValidKnots, weights sized).
+// `tolerance` of the curve at evenly spread parameters across it (and going round one way only).
+// From each start the piece is made about as long as it can be (doubling and halving the
+// stretch); no piece spans a corner (a knot repeated `degree` times). Once `maxPieces` are made,
+// each rest between corners is one chord. Pieces shorter than `shortest` are absorbed by their
+// neighbours. The curve must be well formed (ValidKnots, weights sized).
 void AppendNurbsPieces(const NurbsCurve& curve, double tolerance, double shortest,
                        std::size_t maxPieces, EntityList& out);
 

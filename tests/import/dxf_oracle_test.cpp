@@ -336,7 +336,7 @@ TEST_F(OracleTest, SplinesComeInAsFewArcs) {
       {"spline_rational_quarter", 1},  // 3 control points: one arc is the exact curve
       {"spline_periodic", 3 * 5},      // 5 points, 8 with the wrap
       {"spline_fit_only", 4 * 8},      // 6 sharp turns' fit points make 8 control points
-      {"spline_drawn_curve", 20},      // 12 fit points make 14 control points
+      {"spline_drawn_curve", 21},      // 12 fit points make 14 control points; 20 pieces
       {"spline_drawn_stroke", 14},     // the same at a letter's size: a piece per control point
   };
   for (const Case& c : cases) {

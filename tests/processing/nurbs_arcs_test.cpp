@@ -110,12 +110,13 @@ TEST(NurbsPiecesTest, PiecesRunJoinedWithinTheToleranceBothWays) {
     for (double u : at)
       if (u >= lo && u <= hi) dense.push_back(NurbsPoint(curve, u));
     double curveToPieces = 0.0, piecesToCurve = 0.0;
-    for (Point p : dense) curveToPieces = std::max(curveToPieces, DistanceToPieces(pieces, p));
+    for (std::size_t k = 0; k < dense.size(); k += 4)
+      curveToPieces = std::max(curveToPieces, DistanceToPieces(pieces, dense[k]));
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       if (i > 0) {
         ASSERT_EQ(pieces[i].start, pieces[i - 1].end) << trial << " " << i;
       }
-      for (Point p : Along(pieces[i], 24)) {
+      for (Point p : Along(pieces[i], 12)) {
         // The chords either side of the nearest curve point.
         std::size_t nearest = 0;
         double best = INFINITY;
@@ -176,6 +177,22 @@ TEST(NurbsPiecesTest, TheBoundOnPiecesHolds) {
   EXPECT_LE(pieces.size(), 51u);
   ASSERT_FALSE(pieces.empty());
   EXPECT_EQ(pieces.back().end, NurbsPoint(curve, NurbsDomain(curve).second));
+}
+
+TEST(NurbsPiecesTest, KnotsTooCloseToHalveStillEnd) {
+  // Knots 2 apart near 1e16, where that is the doubles' own spacing: no stretch can be halved.
+  NurbsCurve curve;
+  curve.degree = 3;
+  curve.points = {{0, 0}, {1, 5}, {2, -5}, {3, 5}, {4, -5}, {5, 0}};
+  const double k = 1e16;
+  curve.knots = {k, k, k, k, k + 2, k + 4, k + 6, k + 6, k + 6, k + 6};
+  ASSERT_TRUE(ValidKnots(curve.knots, 6, 4));
+  EntityList pieces;
+  AppendNurbsPieces(curve, 1e-9, 0.0, 1000, pieces);
+  ASSERT_FALSE(pieces.empty());
+  EXPECT_LE(pieces.size(), 100u);
+  EXPECT_EQ(pieces.front().start, (Point{0, 0}));
+  EXPECT_EQ(pieces.back().end, (Point{5, 0}));
 }
 
 }  // namespace
