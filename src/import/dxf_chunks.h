@@ -51,19 +51,27 @@ class DXFEntityChunks {
     return size_;
   }
 
-  // Appends entities [taken, to) to `out`, freeing each chunk once all of it is taken; `to` never
-  // falls below an earlier call's.
-  void MoveInto(std::size_t to, EntityList& out) {
+  // Hands entities [taken, to) to `take` as runs of (first, count), freeing each chunk once all of
+  // it is taken; `to` never falls below an earlier call's.
+  template <typename Take>
+  void HandOut(std::size_t to, Take&& take) {
     while (taken_ < to) {
       const std::size_t chunk = taken_ / kChunk, at = taken_ % kChunk;
       const std::size_t n = std::min(to - taken_, kChunk - at);
-      out.insert(out.end(), chunks_[chunk] + at, chunks_[chunk] + at + n);
+      take(static_cast<const Entity*>(chunks_[chunk] + at), n);
       taken_ += n;
       if (taken_ % kChunk == 0 || taken_ == size_) {
         Free(chunks_[chunk]);
         chunks_[chunk] = nullptr;
       }
     }
+  }
+
+  // HandOut appending to `out`.
+  void MoveInto(std::size_t to, EntityList& out) {
+    HandOut(to, [&out](const Entity* first, std::size_t n) {
+      out.insert(out.end(), first, first + n);
+    });
   }
 
  private:

@@ -77,7 +77,8 @@ void AskForLargePages(void* data, std::size_t bytes);
 
 class Reader {
  public:
-  Reader(const DXFLimits& limits, DXFReadControl* control) : limits_(limits), control_(control) {
+  Reader(const DXFLimits& limits, DXFReadControl* control, const DXFEntitySink* sink)
+      : limits_(limits), control_(control), sink_(sink) {
     blocksView_.blocks = true;
     blocks_.emplace_back();  // record 0, for entities before the first BLOCK
     layers_.emplace_back();  // the layer of entities before any group 8; listed only if named
@@ -157,33 +158,50 @@ class Reader {
 
   // The layers one after the other in the order they first appeared, each in file order with its
   // inserts expanded where they stood. Each layer's chunks are freed as they are copied, and the
-  // inserts' entities are made in place: the drawing is never held twice.
+  // inserts' entities are made in place: the drawing is never held twice. With a sink, the
+  // entities go to it run by run instead, and only a run is ever held beside the chunks.
   void Place(DXFReadResult& result) {
     DXFBlockExpander expander(blocks_, limits_.maxBlockDepth);
     const std::size_t expanded = RefuseBombs(expander);
     std::size_t total = 0;
     for (std::size_t layer : listed_) total += layers_[layer].entities.size();
-    EntityList& out = result.entities;
+    EntityList run;
+    EntityList& out = sink_ ? run : result.entities;
     try {
       // Inserts count what they make at least; room for twice as much spares a growing copy, and
       // room set aside but never written costs no memory.
-      out.reserve(total + 2 * expanded);
+      if (!sink_) out.reserve(total + 2 * expanded);
     } catch (const std::bad_alloc&) {
       // Without the room set aside the list still grows as it must.
     }
     AskForLargePages(out.data(), out.capacity() * sizeof(Entity));
+    std::size_t handed = 0;  // entities given to the sink so far
+    const auto flush = [&] {
+      if (!sink_ || run.empty()) return;
+      (*sink_)(run.data(), run.size());
+      handed += run.size();
+      run.clear();
+    };
+    const auto take = [&](DXFEntityChunks& chunks, std::size_t to) {
+      if (!sink_) return chunks.MoveInto(to, out);
+      chunks.HandOut(to, [&](const Entity* first, std::size_t count) {
+        (*sink_)(first, count);
+        handed += count;
+      });
+    };
     for (std::size_t layer : listed_) {
       Target& target = layers_[layer];
-      const std::size_t first = out.size();
+      const std::size_t first = handed + out.size();
       for (const auto& [position, insert] : target.inserts) {
-        target.entities.MoveInto(position, out);
+        take(target.entities, position);
         if (!stoppedByCount_ && !refused_.count(insert.block) &&
             !expander.Expand(insert, out, made_, limits_.maxEntities))
           stoppedByCount_ = true;
+        flush();
         if (Cancelled()) return;
       }
-      target.entities.MoveInto(target.entities.size(), out);
-      result.layers.push_back({layerNames_[layer], true, first, out.size()});
+      take(target.entities, target.entities.size());
+      result.layers.push_back({layerNames_[layer], true, first, handed + out.size()});
     }
     dropped_ += expander.dropped;
     deepBlocks_ = deepBlocks_ || expander.tooDeep;
@@ -411,6 +429,7 @@ class Reader {
 
   const DXFLimits limits_;
   DXFReadControl* control_;
+  const DXFEntitySink* sink_;
   View blocksView_;
   View entitiesView_;
   std::vector<DXFBlock> blocks_;
@@ -437,9 +456,10 @@ class Reader {
 };
 
 // Reads pairs from the lines: a code line (blank ones skipped) and its value line.
-DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DXFLimits& limits) {
+DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DXFLimits& limits,
+                        const DXFEntitySink* sink = nullptr) {
   DXFReadResult result;
-  auto reader = std::make_unique<Reader>(limits, control);
+  auto reader = std::make_unique<Reader>(limits, control, sink);
   std::string_view line;
   std::uint64_t pairs = 0;
   while (source.Next(line)) {
@@ -506,6 +526,38 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+DXFReadResult ReadFile(const std::string& path, DXFReadControl* control, const DXFLimits& limits,
+                       const DXFEntitySink* sink) {
+  DXFReadResult result;
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    const int error = errno;
+    result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
+    result.error = std::strerror(error ? error : EIO);
+    return result;
+  }
+  char start[4] = {};
+  const std::size_t got = std::fread(start, 1, sizeof start, file.get());
+  if (std::ferror(file.get())) {
+    // A folder opens but cannot be read.
+    result.status = DXFReadStatus::kUnreadable;
+    result.error = std::strerror(errno ? errno : EIO);
+    return result;
+  }
+  if (IsWideText(std::string_view(start, got))) {
+    result.status = DXFReadStatus::kWideText;
+    return result;
+  }
+  std::rewind(file.get());
+  if (IsBinaryDXF(path)) {
+    result.status = DXFReadStatus::kBinary;
+    return result;
+  }
+  DXFLineSource source(file.get());
+  return ReadLines(source, control, limits, sink);
+}
+
 }  // namespace
 
 bool IsBinaryDXF(const std::string& path) {
@@ -540,34 +592,12 @@ std::string DXFFailureMessage(const DXFReadResult& result, const std::string& pa
 
 DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,
                           const DXFLimits& limits) {
-  DXFReadResult result;
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    const int error = errno;
-    result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
-    result.error = std::strerror(error ? error : EIO);
-    return result;
-  }
-  char start[4] = {};
-  const std::size_t got = std::fread(start, 1, sizeof start, file.get());
-  if (std::ferror(file.get())) {
-    // A folder opens but cannot be read.
-    result.status = DXFReadStatus::kUnreadable;
-    result.error = std::strerror(errno ? errno : EIO);
-    return result;
-  }
-  if (IsWideText(std::string_view(start, got))) {
-    result.status = DXFReadStatus::kWideText;
-    return result;
-  }
-  std::rewind(file.get());
-  if (IsBinaryDXF(path)) {
-    result.status = DXFReadStatus::kBinary;
-    return result;
-  }
-  DXFLineSource source(file.get());
-  return ReadLines(source, control, limits);
+  return ReadFile(path, control, limits, nullptr);
+}
+
+DXFReadResult ReadDXFFile(const std::string& path, const DXFEntitySink& sink,
+                          DXFReadControl* control, const DXFLimits& limits) {
+  return ReadFile(path, control, limits, &sink);
 }
 
 std::string DXFSkippedSummary(const DXFReadResult& result) {

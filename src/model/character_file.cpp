@@ -266,27 +266,35 @@ SetBuild BuildCharacterSet(const CharacterDefinitions& definitions) {
   return build;
 }
 
-void AppendCharacterLine(std::string& text, int code, double width, const EntityList& entities) {
+CharacterLineWriter::CharacterLineWriter(std::string& text, int code, double width) : text_(text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  text += "NCHR_";
-  text += kHex[(code >> 4) & 0xF];
-  text += kHex[code & 0xF];
-  text += ' ';
-  text += FormatNumber(width, kWidthPattern);
-  if (entities.empty()) {
-    text += ';';
-    return;
+  text_ += "NCHR_";
+  text_ += kHex[(code >> 4) & 0xF];
+  text_ += kHex[code & 0xF];
+  text_ += ' ';
+  text_ += FormatNumber(width, kWidthPattern);
+}
+
+void CharacterLineWriter::Append(const Entity* first, std::size_t count) {
+  for (const Entity* e = first; e != first + count; ++e) {
+    // Exact comparison on purpose: strokes follow from the stored geometry, not its written form.
+    AppendEntity(text_, *e, !any_ || e->start.x != last_.x || e->start.y != last_.y);
+    any_ = true;
+    last_ = e->end;
   }
+}
+
+void CharacterLineWriter::Finish() {
+  if (!any_) text_ += ';';
+}
+
+void AppendCharacterLine(std::string& text, int code, double width, const EntityList& entities) {
   // Room for the longest entities at once: growing by copies would hold the text twice, and
   // pages set aside but never written cost no memory.
-  text.reserve(text.size() + entities.size() * kQuickEntityRoom);
-  for (std::size_t i = 0; i < entities.size(); ++i) {
-    const Entity& e = entities[i];
-    // Exact comparison on purpose: strokes follow from the stored geometry, not its written form.
-    AppendEntity(
-        text, e,
-        i == 0 || e.start.x != entities[i - 1].end.x || e.start.y != entities[i - 1].end.y);
-  }
+  text.reserve(text.size() + 32 + entities.size() * kQuickEntityRoom);
+  CharacterLineWriter line(text, code, width);
+  line.Append(entities.data(), entities.size());
+  line.Finish();
 }
 
 std::string FormatCharacterLine(int code, double width, const EntityList& entities) {
@@ -296,13 +304,25 @@ std::string FormatCharacterLine(int code, double width, const EntityList& entiti
 }
 
 std::string FormatCharacterFile(const CharacterSet& set) {
+  return FormatCharacterFile(set, -1, {}, 0);
+}
+
+std::string FormatCharacterFile(const CharacterSet& set, int code,
+                                const std::function<void(CharacterLineWriter&)>& write,
+                                std::size_t room) {
   std::size_t entities = 0;
   for (const Character& c : set.characters) entities += c.entities.size();
   std::string file;
-  file.reserve(kCharacterCount * 32 + entities * kQuickEntityRoom);
-  for (int code = 0; code < static_cast<int>(kCharacterCount); ++code) {
-    const Character& c = set[static_cast<std::size_t>(code)];
-    AppendCharacterLine(file, code, c.width, c.entities);
+  file.reserve(kCharacterCount * 32 + entities * kQuickEntityRoom + room);
+  for (int c = 0; c < static_cast<int>(kCharacterCount); ++c) {
+    const Character& character = set[static_cast<std::size_t>(c)];
+    if (c == code) {
+      CharacterLineWriter line(file, c, character.width);
+      write(line);
+      line.Finish();
+    } else {
+      AppendCharacterLine(file, c, character.width, character.entities);
+    }
     file += "\r\n\r\n";
   }
   return file;

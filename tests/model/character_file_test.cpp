@@ -156,6 +156,34 @@ TEST(FormatCharacterLineTest, WritesStrokesByContinuity) {
             "NCHR_42 1.000; S1000000000000,0 L2.001,-3000000000 AC0,1 -10000000000,1");
 }
 
+// A character written a run at a time is the same line however the runs fall, strokes joined
+// across their boundaries, and the same file as the set holding the entities.
+TEST(CharacterLineWriterTest, RunsMakeTheSameLineAndFile) {
+  const EntityList list = {Line(0, 0, 1, 1, 1), Line(1, 1, 2, 0, 1), Line(5, 5, 6, 6, 2),
+                           MakeArc(EntityKind::kArcClockwise, {6, 6}, {8, 6}, {7, 6}, 2),
+                           Line(8, 6, 9, 9, 2)};
+  const std::string whole = FormatCharacterLine(65, 7, list);
+  for (std::size_t cut = 0; cut <= list.size(); ++cut) {
+    std::string text;
+    CharacterLineWriter line(text, 65, 7);
+    line.Append(list.data(), cut);
+    line.Append(list.data() + cut, list.size() - cut);
+    line.Finish();
+    EXPECT_EQ(text, whole) << cut;
+  }
+  CharacterSet set;
+  set[66] = {3, {Line(0, 0, 0, 21, 1)}};
+  set[65].width = 7;
+  const std::string streamed = FormatCharacterFile(
+      set, 65, [&](CharacterLineWriter& line) { line.Append(list.data(), list.size()); }, 0);
+  set[65].entities = list;
+  EXPECT_EQ(streamed, FormatCharacterFile(set));
+  set[65].entities.clear();
+  EXPECT_EQ(FormatCharacterFile(
+                set, 65, [](CharacterLineWriter&) {}, 0),
+            FormatCharacterFile(set));
+}
+
 TEST(RoundTripTest, WriteThenReadGivesTheSetBackWithTheKnownDifferences) {
   TempFolder folder;
   CharacterSet set;
