@@ -28,14 +28,14 @@ double Cross(Point o, Point a, Point b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
 }
 
-// The distance from p to the segment from a to b.
-double Gap(Point p, Point a, Point b) {
+// The square of the distance from p to the segment from a to b.
+double GapSquared(Point p, Point a, Point b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
   const double length2 = dx * dx + dy * dy;
   double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
   t = std::clamp(t, 0.0, 1.0);
   const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
-  return std::sqrt(ex * ex + ey * ey);
+  return ex * ex + ey * ey;
 }
 
 // A number in [0, 4) that rises with the direction's angle from the x axis.
@@ -105,7 +105,9 @@ class PieceFitter {
     const Point from = p[0] = point(0), to = p[n] = point(n);
     Shape shape;
     shape.middle = p[n / 2] = point(n / 2);
-    bool line = Gap(shape.middle, from, to) <= tolerance_;
+    // Squares compared, no roots taken: this runs for every point checked.
+    const double tolerance2 = tolerance_ * tolerance_;
+    bool line = GapSquared(shape.middle, from, to) <= tolerance2;
     // The circle through the ends and the middle; none when they are (nearly) in line.
     const double bx = shape.middle.x - from.x, by = shape.middle.y - from.y;
     const double cx = to.x - from.x, cy = to.y - from.y;
@@ -117,11 +119,17 @@ class PieceFitter {
       radius = Distance(shape.center, from);
     }
     bool arc = std::isfinite(radius) && radius <= kImportMaxArcRadius;
+    const double inner = std::max(0.0, radius - tolerance_), outer = radius + tolerance_;
+    const double inner2 = inner * inner, outer2 = outer * outer;
     for (int i : order_) {
       if (!line && !arc) return std::nullopt;
       p[i] = point(i);
-      line = line && Gap(p[i], from, to) <= tolerance_;
-      arc = arc && std::fabs(Distance(shape.center, p[i]) - radius) <= tolerance_;
+      line = line && GapSquared(p[i], from, to) <= tolerance2;
+      if (arc) {
+        const double dx = p[i].x - shape.center.x, dy = p[i].y - shape.center.y;
+        const double d2 = dx * dx + dy * dy;
+        arc = d2 >= inner2 && d2 <= outer2;
+      }
     }
     if (line) return shape;
     if (!arc) return std::nullopt;
