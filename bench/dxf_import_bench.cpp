@@ -1,7 +1,8 @@
 // DXF import on a generated mixed drawing of about 100 MB in the form a CAD program writes it
 // (handles, subclass markers, z values, CR LF): lines, arcs, circles, bulged lightweight polylines,
-// splines (drawn curves: control points 3 units apart, rising and falling by up to 5), ellipses,
-// block inserts and text on six layers. Each measurement runs beside its floor:
+// splines (drawn curves: control points 3 units apart, rising and falling by up to 5), elliptic
+// arcs, block inserts and text on six layers: about 2.1 million lines and arcs per 100 MB once the
+// inserts are expanded. Each measurement runs beside its floor:
 // - the reader in process against reading the bytes and parsing every group pair;
 // - the whole `quillane-cli import-dxf` process against that parse plus writing as many entities
 //   as the import made, as text with std::to_chars; the process's peak memory against the file;
@@ -99,7 +100,9 @@ class Writer {
       Pair(" 10", x), Pair(" 20", y), Pair(" 30", 0.0);
       Pair(" 11", Small()), Pair(" 21", Small()), Pair(" 31", 0.0);
       Pair("210", 0.0), Pair("220", 0.0), Pair("230", 1.0);
-      Pair(" 40", 0.5), Pair(" 41", 0.0), Pair(" 42", 6.283185307179586);
+      // Elliptic arcs of any sweep up to seven eighths of a turn.
+      const double from = Small() / 50.0 * 6.283185307179586;
+      Pair(" 40", 0.5), Pair(" 41", from), Pair(" 42", from + Small() / 50.0 * 5.497787143782138);
     } else if (pick < 90) {
       Head("INSERT", "AcDbBlockReference", layer);
       Pair("  2", "B" + std::to_string(Pick(kBlocks)));
@@ -171,10 +174,11 @@ const DrawingFile& Small() {
   return file;
 }
 
+// In the file's unit, a million bytes.
 double PeakMegabytes(int who) {
   rusage usage{};
   getrusage(who, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return static_cast<double>(usage.ru_maxrss) * 1024.0 / 1e6;  // kibibytes on Linux
 }
 
 // The entities the import makes of the large drawing, found once by reading it.
@@ -198,6 +202,7 @@ void ReadWhole(benchmark::State& state, const DrawingFile& drawing) {
 void BM_ReadDXFFile(benchmark::State& state) {
   ReadWhole(state, Large());
   state.counters["peak_MB"] = PeakMegabytes(RUSAGE_SELF);
+  state.counters["peak_per_file"] = PeakMegabytes(RUSAGE_SELF) * 1e6 / Large().Bytes();
 }
 
 // Read the bytes in big chunks, split lines on CR and LF, parse each code as an integer and
@@ -259,6 +264,7 @@ void BM_ImportDXFProcess(benchmark::State& state) {
     if (std::system(command.c_str()) != 0) state.SkipWithError("import-dxf failed");
   std::filesystem::remove(OutputPath());
   state.counters["peak_MB"] = PeakMegabytes(RUSAGE_CHILDREN);
+  state.counters["peak_per_file"] = PeakMegabytes(RUSAGE_CHILDREN) * 1e6 / Large().Bytes();
   state.counters["file_MB"] = static_cast<double>(Large().Bytes()) / 1e6;
 }
 BENCHMARK(BM_ImportDXFProcess)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();

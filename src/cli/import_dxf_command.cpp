@@ -1,11 +1,16 @@
 // quillane-cli import-dxf: a DXF drawing read as the Drawing Import tab reads it, stored whole as
 // one character of a new set or of an existing one.
+#include <filesystem>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "cli/cli_support.h"
 #include "import/dxf_reader.h"
+#include "model/character_file.h"
+#include "model/file_io.h"
 
 namespace quillane::cli {
 namespace {
@@ -47,7 +52,29 @@ int RunImportDXF(CliContext& context) {
   }
 
   const std::string& in = args.positional[0];
-  DXFReadResult result = ReadDXFFile(in);
+  // The drawing's lines and arcs go into the file's text as they are placed, so the list and its
+  // text are never held whole together. The text takes about what the drawing does; room for
+  // twice that is set aside (pages never written cost nothing) so it does not grow by copies.
+  std::error_code sizeError;
+  const std::uintmax_t drawingBytes = std::filesystem::file_size(in, sizeError);
+  const std::size_t room = sizeError ? 0 : static_cast<std::size_t>(drawingBytes) * 2;
+  DXFReadResult result;
+  std::size_t entities = 0;
+  std::string text;
+  try {
+    text = FormatCharacterFile(
+        set, static_cast<int>(code),
+        [&](CharacterLineWriter& line) {
+          result = ReadDXFFile(in, [&](const Entity* first, std::size_t count) {
+            line.Append(first, count);
+            entities += count;
+          });
+        },
+        room);
+  } catch (const std::bad_alloc&) {
+    context.err << "error: the drawing " << in << " is too large for the memory\n";
+    return kExitFailure;
+  }
   if (const std::string failure = DXFFailureMessage(result, in); !failure.empty()) {
     context.err << "error: " << OneLine(failure) << "\n";
     return kExitFailure;
@@ -57,9 +84,10 @@ int RunImportDXF(CliContext& context) {
     context.err << "warning: " << result.badNumbers
                 << (result.badNumbers == 1 ? " value was not a number and was read as 0\n"
                                            : " values were not numbers and were read as 0\n");
-  const std::size_t entities = result.entities.size();
-  set[code].entities = std::move(result.entities);
-  if (!SaveSet(context, args.positional[1], set)) return kExitFailure;
+  if (std::string error; !WriteFileAtomically(args.positional[1], text, &error)) {
+    context.err << "quillane-cli: could not write character file: " << error << "\n";
+    return kExitFailure;
+  }
   context.out << "character " << code << ": " << entities
               << (entities == 1 ? " entity" : " entities") << " from " << result.layers.size()
               << (result.layers.size() == 1 ? " layer\n" : " layers\n");

@@ -78,14 +78,17 @@ inline constexpr double kColinearSettingScale = 10000.0;
 inline constexpr double kDefaultColinearSetting = 15.0;
 
 // --- Curves of imported drawings ------------------------------------------------------------
-// Splines are flattened to chords this close to the curve, and chords and elliptic images of
-// arcs are fitted with arcs this close to the chords: together well inside kPointTolerance.
-inline constexpr double kImportChordHeight = 0.001;
+// Elliptic images of arcs (blocks under non-uniform scales) are fitted with arcs this close to
+// their chords.
 inline constexpr double kImportArcFitTolerance = 0.0015;
 inline constexpr double kImportColinearTolerance = 0.0005;
+// Splines are fitted with lines and arcs checked against points of the curve itself, so no
+// chords stand between: the budget goes to the fit, with room left inside kPointTolerance for a
+// reader that evaluates the curve a little differently.
+inline constexpr double kImportCurveTolerance = 0.0035;
 // Arcs flatter than this radius are taken as the lines they nearly are.
 inline constexpr double kImportMaxArcRadius = 1e6;
-// One curve never makes more chords than this, whatever its tolerance would ask.
+// One curve never makes more pieces than this, whatever its tolerance would ask.
 inline constexpr int kMaxImportCurvePoints = 1000000;
 
 }  // namespace quillane

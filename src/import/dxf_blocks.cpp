@@ -140,10 +140,17 @@ bool DXFBlockExpander::ExpandBlock(std::size_t block, const DXFMap& map, int dep
     return true;
   };
   const auto curve = [&](const NurbsCurve& c) {
-    NurbsCurve mapped = c;
-    for (Point& p : mapped.points) p = map(p);
     const std::size_t before = frame.out.size();
-    AppendCurve(mapped, frame.out);
+    if (map.KeepsCircles() && std::fabs(map.Determinant()) <= 1.0) {
+      auto [found, added] = pieces_.try_emplace(&c);
+      if (added) AppendCurve(c, found->second);
+      for (const Entity& piece : found->second)
+        if (!AppendMapped(piece, map, frame.out)) ++dropped;
+    } else {
+      NurbsCurve mapped = c;
+      for (Point& p : mapped.points) p = map(p);
+      AppendCurve(mapped, frame.out);
+    }
     return Keep(frame, before);
   };
   // Inserts and splines stood between the entities: place all three in the order they were read.

@@ -64,6 +64,9 @@ class DXFBlockExpander {
   std::vector<std::uint64_t> counts_;
   std::vector<std::uint8_t> state_;  // counting: 0 not yet, 1 under way, 2 done
   std::vector<bool> open_;           // expanding: the block is among the levels being placed
+  // Each block spline's pieces at the block's own size: a map that turns, moves, mirrors or
+  // shrinks carries them exactly and keeps them within the tolerance, so such inserts reuse them.
+  std::unordered_map<const NurbsCurve*, EntityList> pieces_;
 };
 
 }  // namespace quillane

@@ -328,19 +328,16 @@ void ConvertEntity(const DXFPending& p, EntityList& out) {
       const Vector3 major = {p.p11.x, p.p11.y, p.elevation};
       const Point minor = {p.g40 * (u.y * major.z - u.z * major.y),
                            p.g40 * (u.z * major.x - u.x * major.z)};
-      const std::vector<Entity> lines = EllipseLines(p.p10, p.p11, minor, p.g41, p.g42);
-      out.insert(out.end(), lines.begin(), lines.end());
+      AppendEllipseLines(p.p10, p.p11, minor, p.g41, p.g42, out);
       break;
     }
     case DXFKind::kLwPolyline:
       AppendBulgedPath(p.vertices, p.bulges, (p.flags & kClosedFlag) != 0,
                        ObjectToDrawing(p.extrusion, p.elevation), out);
       break;
-    case DXFKind::kSpline: {
-      const std::vector<Entity> pieces = SplineEntities(p.spline);
-      out.insert(out.end(), pieces.begin(), pieces.end());
+    case DXFKind::kSpline:
+      AppendSpline(p.spline, out);
       break;
-    }
     default:
       break;
   }

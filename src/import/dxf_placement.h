@@ -52,8 +52,4 @@ DXFMap InsertMap(const DXFInsertPlacement& placement);
 // plane, an arc too large to walk), true otherwise.
 bool AppendMapped(const Entity& entity, const DXFMap& map, EntityList& out);
 
-// Lines between consecutive points fitted with as few arcs as the import tolerance allows; the
-// pieces run from the first point to the last.
-void AppendFittedPolyline(const std::vector<Point>& points, EntityList& out);
-
 }  // namespace quillane

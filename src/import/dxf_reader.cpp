@@ -6,7 +6,6 @@
 #include "import/dxf_reader.h"
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +21,7 @@
 #include <unordered_map>
 
 #include "import/dxf_blocks.h"
+#include "import/dxf_chunks.h"
 #include "import/dxf_entities.h"
 #include "import/dxf_lines.h"
 
@@ -66,10 +66,10 @@ bool IsFinite(const Entity& e) {
          std::isfinite(e.end.y) && std::isfinite(e.center.x) && std::isfinite(e.center.y);
 }
 
-// One layer's entities of the ENTITIES section: how many, and its inserts, each with the number
-// of the layer's entities read before it. Inserts are placed once all blocks are known.
+// One layer's entities of the ENTITIES section, and its inserts, each with the number of the
+// layer's entities read before it. Inserts are placed once all blocks are known.
 struct Target {
-  std::size_t count = 0;
+  DXFEntityChunks entities;
   std::vector<std::pair<std::size_t, DXFInsert>> inserts;
 };
 
@@ -77,19 +77,8 @@ void AskForLargePages(void* data, std::size_t bytes);
 
 class Reader {
  public:
-  // `sizeHint` is the input's size: room for the entities a drawing of that size usually makes
-  // is set aside at once, so the list does not grow by copies. Only what is used is touched.
-  Reader(const DXFLimits& limits, DXFReadControl* control, std::uint64_t sizeHint)
-      : limits_(limits), control_(control) {
-    const std::uint64_t expected =
-        std::min<std::uint64_t>(sizeHint / kBytesPerEntity, limits.maxEntities);
-    try {
-      all_.reserve(static_cast<std::size_t>(expected));
-      layerOf_.reserve(static_cast<std::size_t>(expected));
-    } catch (const std::bad_alloc&) {
-      // Without the room set aside the list still grows as it must.
-    }
-    AskForLargePages(all_.data(), all_.capacity() * sizeof(Entity));
+  Reader(const DXFLimits& limits, DXFReadControl* control, const DXFEntitySink* sink)
+      : limits_(limits), control_(control), sink_(sink) {
     blocksView_.blocks = true;
     blocks_.emplace_back();  // record 0, for entities before the first BLOCK
     layers_.emplace_back();  // the layer of entities before any group 8; listed only if named
@@ -118,25 +107,7 @@ class Reader {
     CompleteAll(blocksView_);
     CompleteAll(entitiesView_);
     if (control_) control_->placingLayers.store(true, std::memory_order_relaxed);
-    std::vector<std::size_t> rank(layers_.size(), kUnlisted);
-    for (std::size_t r = 0; r < listed_.size(); ++r) rank[listed_[r]] = r;
-    bool inOrder = true;
-    for (std::size_t index = 0; index < layers_.size(); ++index)
-      if ((rank[index] == kUnlisted && layers_[index].count > 0) || !layers_[index].inserts.empty())
-        inOrder = false;
-    // Where each listed layer starts in the result.
-    std::vector<std::size_t> start(listed_.size() + 1, 0);
-    for (std::size_t r = 0; r < listed_.size(); ++r)
-      start[r + 1] = start[r] + layers_[listed_[r]].count;
-    if (inOrder) {
-      // No inserts and nothing to drop: the list in layer order where it stands.
-      PutInLayerOrder(rank, start);
-      result.entities = std::move(all_);
-      for (std::size_t r = 0; r < listed_.size(); ++r)
-        result.layers.push_back({layerNames_[listed_[r]], true, start[r], start[r + 1]});
-    } else {
-      PlaceWithInserts(result, rank, start);
-    }
+    Place(result);
     Warn(result);
   }
 
@@ -185,71 +156,53 @@ class Reader {
     return bound - room;
   }
 
-  // Puts the drawing in layer order where it stands, each layer in file order, and drops the
-  // entities of no listed layer: its memory is touched once and never copied.
-  void PutInLayerOrder(const std::vector<std::size_t>& rank,
-                       const std::vector<std::size_t>& start) {
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    std::size_t unlisted = start.back();
-    for (std::uint32_t& to : layerOf_) {
-      const std::size_t r = rank[to];
-      to = static_cast<std::uint32_t>(r == kUnlisted ? unlisted++ : next[r]++);
-    }
-    for (std::size_t i = 0; i < all_.size(); ++i) {
-      while (layerOf_[i] != i) {
-        const std::uint32_t to = layerOf_[i];
-        std::swap(all_[i], all_[to]);
-        std::swap(layerOf_[i], layerOf_[to]);
-      }
-    }
-    all_.resize(start.back());
-    std::vector<std::uint32_t>().swap(layerOf_);
-  }
-
-  // The general join: entities of each layer in file order with the inserts expanded where they
-  // stood. The inserts' entities are made into a list of their own, then the drawing's list is
-  // lengthened and filled from its end, each entity moved once to its final place: the drawing is
-  // never held twice.
-  void PlaceWithInserts(DXFReadResult& result, const std::vector<std::size_t>& rank,
-                        const std::vector<std::size_t>& start) {
+  // The layers one after the other in the order they first appeared, each in file order with its
+  // inserts expanded where they stood. Each layer's chunks are freed as they are copied, and the
+  // inserts' entities are made in place: the drawing is never held twice. With a sink, the
+  // entities go to it run by run instead, and only a run is ever held beside the chunks.
+  void Place(DXFReadResult& result) {
     DXFBlockExpander expander(blocks_, limits_.maxBlockDepth);
     const std::size_t expanded = RefuseBombs(expander);
-    PutInLayerOrder(rank, start);
-    // Each insert: where it stood in the layer-ordered list and where its entities end in `extra`.
-    std::vector<std::pair<std::size_t, std::size_t>> placed;
-    std::vector<std::size_t> extraBefore(listed_.size() + 1, 0);  // per layer, inserts' before it
-    EntityList extra;
-    extra.reserve(expanded);
-    for (std::size_t r = 0; r < listed_.size(); ++r) {
-      for (const auto& [position, insert] : layers_[listed_[r]].inserts) {
+    std::size_t total = 0;
+    for (std::size_t layer : listed_) total += layers_[layer].entities.size();
+    EntityList run;
+    EntityList& out = sink_ ? run : result.entities;
+    try {
+      // Inserts count what they make at least; room for twice as much spares a growing copy, and
+      // room set aside but never written costs no memory.
+      if (!sink_) out.reserve(total + 2 * expanded);
+    } catch (const std::bad_alloc&) {
+      // Without the room set aside the list still grows as it must.
+    }
+    AskForLargePages(out.data(), out.capacity() * sizeof(Entity));
+    std::size_t handed = 0;  // entities given to the sink so far
+    const auto flush = [&] {
+      if (!sink_ || run.empty()) return;
+      (*sink_)(run.data(), run.size());
+      handed += run.size();
+      run.clear();
+    };
+    const auto take = [&](DXFEntityChunks& chunks, std::size_t to) {
+      if (!sink_) return chunks.MoveInto(to, out);
+      chunks.HandOut(to, [&](const Entity* first, std::size_t count) {
+        (*sink_)(first, count);
+        handed += count;
+      });
+    };
+    for (std::size_t layer : listed_) {
+      Target& target = layers_[layer];
+      const std::size_t first = handed + out.size();
+      for (const auto& [position, insert] : target.inserts) {
+        take(target.entities, position);
         if (!stoppedByCount_ && !refused_.count(insert.block) &&
-            !expander.Expand(insert, extra, made_, limits_.maxEntities))
+            !expander.Expand(insert, out, made_, limits_.maxEntities))
           stoppedByCount_ = true;
-        placed.emplace_back(start[r] + position, extra.size());
+        flush();
         if (Cancelled()) return;
       }
-      extraBefore[r + 1] = extra.size();
+      take(target.entities, target.entities.size());
+      result.layers.push_back({layerNames_[layer], true, first, handed + out.size()});
     }
-    const std::size_t total = start.back() + extra.size();
-    all_.resize(total);
-    std::size_t to = total, from = start.back();
-    for (std::size_t k = placed.size(); k-- > 0;) {
-      const auto [at, end] = placed[k];
-      std::move_backward(all_.begin() + static_cast<std::ptrdiff_t>(at),
-                         all_.begin() + static_cast<std::ptrdiff_t>(from),
-                         all_.begin() + static_cast<std::ptrdiff_t>(to));
-      to -= from - at;
-      from = at;
-      const std::size_t begin = k > 0 ? placed[k - 1].second : 0;
-      to -= end - begin;
-      std::copy(extra.begin() + static_cast<std::ptrdiff_t>(begin),
-                extra.begin() + static_cast<std::ptrdiff_t>(end),
-                all_.begin() + static_cast<std::ptrdiff_t>(to));
-    }
-    result.entities = std::move(all_);
-    for (std::size_t r = 0; r < listed_.size(); ++r)
-      result.layers.push_back({layerNames_[listed_[r]], true, start[r] + extraBefore[r],
-                               start[r + 1] + extraBefore[r + 1]});
     dropped_ += expander.dropped;
     deepBlocks_ = deepBlocks_ || expander.tooDeep;
     selfInserting_ = expander.selfInserting;
@@ -363,9 +316,7 @@ class Reader {
     if (v.blocks) {
       blocks_.back().entities.push_back(e);
     } else {
-      all_.push_back(e);
-      layerOf_.push_back(static_cast<std::uint32_t>(layer));
-      ++layers_[layer].count;
+      layers_[layer].entities.push_back(e);
     }
   }
 
@@ -472,12 +423,13 @@ class Reader {
       block.inserts.emplace_back(block.entities.size(), insert);
     } else {
       Target& layer = layers_[v.layer];
-      layer.inserts.emplace_back(layer.count, insert);
+      layer.inserts.emplace_back(layer.entities.size(), insert);
     }
   }
 
   const DXFLimits limits_;
   DXFReadControl* control_;
+  const DXFEntitySink* sink_;
   View blocksView_;
   View entitiesView_;
   std::vector<DXFBlock> blocks_;
@@ -489,14 +441,6 @@ class Reader {
   static constexpr std::size_t kRawLayersKept = 64;
   // Insert counts stop growing here, far above any bound.
   static constexpr std::uint64_t kCountCap = std::uint64_t{1} << 62;
-  static constexpr std::size_t kUnlisted = static_cast<std::size_t>(-1);
-  // Room set aside per byte of the file: a LINE takes 36 bytes at the fewest, but polylines and
-  // curves make several entities of one record. Only the part used is ever touched, so setting
-  // aside more costs address space, not memory, and spares the copies of a growing list.
-  static constexpr std::uint64_t kBytesPerEntity = 12;
-  // The drawing in file order, with each entity's layer; put in layer order at the end.
-  EntityList all_;
-  std::vector<std::uint32_t> layerOf_;
   std::vector<std::pair<std::string, std::size_t>> rawLayers_;
   EntityList scratch_;  // what the entity being completed makes
   DXFNumbers numbers_;
@@ -513,9 +457,9 @@ class Reader {
 
 // Reads pairs from the lines: a code line (blank ones skipped) and its value line.
 DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DXFLimits& limits,
-                        std::uint64_t sizeHint) {
+                        const DXFEntitySink* sink = nullptr) {
   DXFReadResult result;
-  auto reader = std::make_unique<Reader>(limits, control, sizeHint);
+  auto reader = std::make_unique<Reader>(limits, control, sink);
   std::string_view line;
   std::uint64_t pairs = 0;
   while (source.Next(line)) {
@@ -582,6 +526,38 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+DXFReadResult ReadFile(const std::string& path, DXFReadControl* control, const DXFLimits& limits,
+                       const DXFEntitySink* sink) {
+  DXFReadResult result;
+  errno = 0;
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    const int error = errno;
+    result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
+    result.error = std::strerror(error ? error : EIO);
+    return result;
+  }
+  char start[4] = {};
+  const std::size_t got = std::fread(start, 1, sizeof start, file.get());
+  if (std::ferror(file.get())) {
+    // A folder opens but cannot be read.
+    result.status = DXFReadStatus::kUnreadable;
+    result.error = std::strerror(errno ? errno : EIO);
+    return result;
+  }
+  if (IsWideText(std::string_view(start, got))) {
+    result.status = DXFReadStatus::kWideText;
+    return result;
+  }
+  std::rewind(file.get());
+  if (IsBinaryDXF(path)) {
+    result.status = DXFReadStatus::kBinary;
+    return result;
+  }
+  DXFLineSource source(file.get());
+  return ReadLines(source, control, limits, sink);
+}
+
 }  // namespace
 
 bool IsBinaryDXF(const std::string& path) {
@@ -616,37 +592,12 @@ std::string DXFFailureMessage(const DXFReadResult& result, const std::string& pa
 
 DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,
                           const DXFLimits& limits) {
-  DXFReadResult result;
-  errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
-    const int error = errno;
-    result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
-    result.error = std::strerror(error ? error : EIO);
-    return result;
-  }
-  char start[4] = {};
-  const std::size_t got = std::fread(start, 1, sizeof start, file.get());
-  if (std::ferror(file.get())) {
-    // A folder opens but cannot be read.
-    result.status = DXFReadStatus::kUnreadable;
-    result.error = std::strerror(errno ? errno : EIO);
-    return result;
-  }
-  if (IsWideText(std::string_view(start, got))) {
-    result.status = DXFReadStatus::kWideText;
-    return result;
-  }
-  std::rewind(file.get());
-  if (IsBinaryDXF(path)) {
-    result.status = DXFReadStatus::kBinary;
-    return result;
-  }
-  DXFLineSource source(file.get());
-  struct stat status {};
-  const std::uint64_t size =
-      fstat(fileno(file.get()), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-  return ReadLines(source, control, limits, size);
+  return ReadFile(path, control, limits, nullptr);
+}
+
+DXFReadResult ReadDXFFile(const std::string& path, const DXFEntitySink& sink,
+                          DXFReadControl* control, const DXFLimits& limits) {
+  return ReadFile(path, control, limits, &sink);
 }
 
 std::string DXFSkippedSummary(const DXFReadResult& result) {
@@ -667,7 +618,7 @@ DXFReadResult ReadDXFText(std::string_view text, const DXFLimits& limits) {
     return result;
   }
   DXFLineSource source(text);
-  return ReadLines(source, nullptr, limits, text.size());
+  return ReadLines(source, nullptr, limits);
 }
 
 }  // namespace quillane

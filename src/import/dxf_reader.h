@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,15 @@ bool IsBinaryDXF(const std::string& path);
 // Reads the whole drawing in one pass. `control` may be null.
 DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control = nullptr,
                           const DXFLimits& limits = {});
+
+// Receives a drawing's lines and arcs a run at a time, in order; the run's memory is reused after.
+using DXFEntitySink = std::function<void(const Entity* first, std::size_t count)>;
+
+// ReadDXFFile handing the entities to `sink` in the order it would list them instead of keeping
+// them: `entities` stays empty and the layers' ranges count what the sink was given. The drawing's
+// lines and arcs are never held whole, so a caller that writes them out needs no room for both.
+DXFReadResult ReadDXFFile(const std::string& path, const DXFEntitySink& sink,
+                          DXFReadControl* control = nullptr, const DXFLimits& limits = {});
 
 // Why a drawing could not be loaded, in the user's words; empty for kOk and kCancelled.
 std::string DXFFailureMessage(const DXFReadResult& result, const std::string& path);

@@ -10,6 +10,7 @@
 #include "geometry/tolerances.h"
 #include "import/dxf_placement.h"
 #include "processing/nurbs.h"
+#include "processing/nurbs_arcs.h"
 
 namespace quillane {
 namespace {
@@ -71,14 +72,13 @@ Entity BulgeSegment(Point a, Point b, double bulge) {
   return arc;
 }
 
-std::vector<Entity> EllipseLines(Point center, Point majorAxis, Point minorAxis,
-                                 double startParameter, double endParameter) {
-  std::vector<Entity> lines;
+void AppendEllipseLines(Point center, Point majorAxis, Point minorAxis, double startParameter,
+                        double endParameter, EntityList& lines) {
   double s = startParameter / kDegree;
   double sweep = endParameter / kDegree - s;
   if (!std::isfinite(majorAxis.x) || !std::isfinite(majorAxis.y) || !std::isfinite(minorAxis.x) ||
       !std::isfinite(minorAxis.y) || !std::isfinite(s) || !std::isfinite(sweep)) {
-    return lines;
+    return;
   }
   // Parameters are periodic: the start comes into one turn (fmod is exact), so float steps of 3
   // degrees still move the parameter however large the stored values are. An end below the
@@ -114,7 +114,6 @@ std::vector<Entity> EllipseLines(Point center, Point majorAxis, Point minorAxis,
     lastWasEnd = t == end;
   }
   if (!lastWasEnd) lines.push_back(MakeLine(previous, at(end)));
-  return lines;
 }
 
 std::optional<NurbsCurve> SplineCurve(const DXFSpline& spline) {
@@ -131,13 +130,11 @@ std::optional<NurbsCurve> SplineCurve(const DXFSpline& spline) {
 }
 
 void AppendCurve(const NurbsCurve& curve, std::vector<Entity>& out) {
-  AppendFittedPolyline(FlattenNurbs(curve, kImportChordHeight, kMaxImportCurvePoints), out);
+  AppendNurbsPieces(curve, kImportCurveTolerance, kCoincidence, kMaxImportCurvePoints, out);
 }
 
-std::vector<Entity> SplineEntities(const DXFSpline& spline) {
-  std::vector<Entity> pieces;
-  if (const std::optional<NurbsCurve> curve = SplineCurve(spline)) AppendCurve(*curve, pieces);
-  return pieces;
+void AppendSpline(const DXFSpline& spline, std::vector<Entity>& out) {
+  if (const std::optional<NurbsCurve> curve = SplineCurve(spline)) AppendCurve(*curve, out);
 }
 
 Entity DXFArc(Point center, double radius, double startDegrees, double endDegrees) {

@@ -14,12 +14,12 @@ namespace quillane {
 // for 0, otherwise an arc, counter-clockwise for a positive bulge.
 Entity BulgeSegment(Point a, Point b, double bulge);
 
-// An ELLIPSE as lines 3 degrees of parameter apart: the point for parameter t is
+// Appends an ELLIPSE as lines 3 degrees of parameter apart: the point for parameter t is
 // centre + cos t · majorAxis + sin t · minorAxis (the two half axes, at right angles in the
 // ellipse's own plane; a tilted plane seen from above makes them oblique, which this allows).
 // Start and end parameter in radians. Nothing for non-finite input; the sweep is at most one turn.
-std::vector<Entity> EllipseLines(Point center, Point majorAxis, Point minorAxis,
-                                 double startParameter, double endParameter);
+void AppendEllipseLines(Point center, Point majorAxis, Point minorAxis, double startParameter,
+                        double endParameter, EntityList& out);
 
 // A SPLINE as stored: its degree (71), flags (70: 1 closed), knots (40), weights (41), control
 // points (10/20), fit points (11/21) and end tangents (12/22, 13/23) when both were given.
@@ -34,17 +34,17 @@ struct DXFSpline {
   Point startTangent, endTangent;
 };
 
-// The spline's curve as lines and arcs within the import tolerance: the control points with the
-// stored knots when they are valid (the clamped uniform ones otherwise; a closed spline without
+// Appends the spline's curve as lines and arcs within the import tolerance: the control points with
+// the stored knots when they are valid (the clamped uniform ones otherwise; a closed spline without
 // usable knots is wrapped round), weights when there is one per point; without control points the
 // cubic through the fit points. Empty for a spline with nothing to draw.
-std::vector<Entity> SplineEntities(const DXFSpline& spline);
+void AppendSpline(const DXFSpline& spline, std::vector<Entity>& out);
 
 // The same curve before flattening, for blocks: B-splines are carried exactly through affine maps
 // by their control points, so a block's spline is flattened once, at its inserted shape.
 std::optional<NurbsCurve> SplineCurve(const DXFSpline& spline);
 
-// Appends the curve flattened and fitted within the import tolerance.
+// Appends the curve as lines and arcs within the import tolerance.
 void AppendCurve(const NurbsCurve& curve, std::vector<Entity>& out);
 
 // An ARC in its own plane from its centre, radius and angles in degrees: counter-clockwise.

@@ -171,10 +171,54 @@ CharacterRead ReadPolylineGrammar(std::string_view text) {
   return std::move(s.result);
 }
 
+// The longest an entity's text is with quick coordinates: "; S" x,y " AC" x,y " " x,y.
+constexpr std::size_t kQuickEntityRoom = 8 + 6 * (kQuickCoordinateRoom + 1);
+
+char* WritePointQuickly(char* out, Point p) {
+  if (!out) return nullptr;
+  out = WriteCoordinateQuickly(out, p.x);
+  if (!out) return nullptr;
+  *out++ = ',';
+  return WriteCoordinateQuickly(out, p.y);
+}
+
+char* WriteText(char* out, std::string_view text) {
+  if (!out) return nullptr;
+  return std::copy(text.begin(), text.end(), out);
+}
+
 void AppendPoint(std::string& text, Point p) {
   AppendCoordinate(text, p.x);
   text += ',';
   AppendCoordinate(text, p.y);
+}
+
+// One entity's pieces: a new stroke's start when it does not continue the previous entity, then
+// the line or arc.
+void AppendEntity(std::string& text, const Entity& e, bool newStroke) {
+  const bool arc =
+      e.kind == EntityKind::kArcClockwise || e.kind == EntityKind::kArcCounterClockwise;
+  const std::string_view verb = !arc ? " L" : e.kind == EntityKind::kArcClockwise ? " AC" : " AW";
+  // Nearly always every coordinate takes the quick path, and the entity is one append.
+  char quick[kQuickEntityRoom];
+  char* out = quick;
+  if (newStroke) out = WritePointQuickly(WriteText(out, "; S"), e.start);
+  out = WritePointQuickly(WriteText(out, verb), e.end);
+  if (arc) out = WritePointQuickly(WriteText(out, " "), e.center);
+  if (out) {
+    text.append(quick, static_cast<std::size_t>(out - quick));
+    return;
+  }
+  if (newStroke) {
+    text += "; S";
+    AppendPoint(text, e.start);
+  }
+  text += verb;
+  AppendPoint(text, e.end);
+  if (arc) {
+    text += ' ';
+    AppendPoint(text, e.center);
+  }
 }
 
 }  // namespace
@@ -222,40 +266,63 @@ SetBuild BuildCharacterSet(const CharacterDefinitions& definitions) {
   return build;
 }
 
-std::string FormatCharacterLine(int code, double width, const EntityList& entities) {
+CharacterLineWriter::CharacterLineWriter(std::string& text, int code, double width) : text_(text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string text = "NCHR_";
-  text += kHex[(code >> 4) & 0xF];
-  text += kHex[code & 0xF];
-  text += ' ';
-  text += FormatNumber(width, kWidthPattern);
-  if (entities.empty()) return text + ";";
-  text.reserve(text.size() + entities.size() * 24);
-  for (std::size_t i = 0; i < entities.size(); ++i) {
-    const Entity& e = entities[i];
+  text_ += "NCHR_";
+  text_ += kHex[(code >> 4) & 0xF];
+  text_ += kHex[code & 0xF];
+  text_ += ' ';
+  text_ += FormatNumber(width, kWidthPattern);
+}
+
+void CharacterLineWriter::Append(const Entity* first, std::size_t count) {
+  for (const Entity* e = first; e != first + count; ++e) {
     // Exact comparison on purpose: strokes follow from the stored geometry, not its written form.
-    if (i == 0 || e.start.x != entities[i - 1].end.x || e.start.y != entities[i - 1].end.y) {
-      text += "; S";
-      AppendPoint(text, e.start);
-    }
-    if (e.kind == EntityKind::kArcClockwise || e.kind == EntityKind::kArcCounterClockwise) {
-      text += e.kind == EntityKind::kArcClockwise ? " AC" : " AW";
-      AppendPoint(text, e.end);
-      text += ' ';
-      AppendPoint(text, e.center);
-    } else {
-      text += " L";
-      AppendPoint(text, e.end);
-    }
+    AppendEntity(text_, *e, !any_ || e->start.x != last_.x || e->start.y != last_.y);
+    any_ = true;
+    last_ = e->end;
   }
+}
+
+void CharacterLineWriter::Finish() {
+  if (!any_) text_ += ';';
+}
+
+void AppendCharacterLine(std::string& text, int code, double width, const EntityList& entities) {
+  // Room for the longest entities at once: growing by copies would hold the text twice, and
+  // pages set aside but never written cost no memory.
+  text.reserve(text.size() + 32 + entities.size() * kQuickEntityRoom);
+  CharacterLineWriter line(text, code, width);
+  line.Append(entities.data(), entities.size());
+  line.Finish();
+}
+
+std::string FormatCharacterLine(int code, double width, const EntityList& entities) {
+  std::string text;
+  AppendCharacterLine(text, code, width, entities);
   return text;
 }
 
 std::string FormatCharacterFile(const CharacterSet& set) {
+  return FormatCharacterFile(set, -1, {}, 0);
+}
+
+std::string FormatCharacterFile(const CharacterSet& set, int code,
+                                const std::function<void(CharacterLineWriter&)>& write,
+                                std::size_t room) {
+  std::size_t entities = 0;
+  for (const Character& c : set.characters) entities += c.entities.size();
   std::string file;
-  for (int code = 0; code < static_cast<int>(kCharacterCount); ++code) {
-    const Character& c = set[static_cast<std::size_t>(code)];
-    file += FormatCharacterLine(code, c.width, c.entities);
+  file.reserve(kCharacterCount * 32 + entities * kQuickEntityRoom + room);
+  for (int c = 0; c < static_cast<int>(kCharacterCount); ++c) {
+    const Character& character = set[static_cast<std::size_t>(c)];
+    if (c == code) {
+      CharacterLineWriter line(file, c, character.width);
+      write(line);
+      line.Finish();
+    } else {
+      AppendCharacterLine(file, c, character.width, character.entities);
+    }
     file += "\r\n\r\n";
   }
   return file;

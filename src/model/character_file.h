@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +54,33 @@ SetBuild BuildCharacterSet(const CharacterDefinitions& definitions);
 // One "NCHR_" line without its line end.
 std::string FormatCharacterLine(int code, double width, const EntityList& entities);
 
+// The same line appended to `text`, which is not copied: a drawing's character can be a hundred
+// megabytes of text.
+void AppendCharacterLine(std::string& text, int code, double width, const EntityList& entities);
+
+// A line appended to `text` with its entities given a run at a time, so that a list made
+// elsewhere (a drawing being imported) need never be held whole: the header at construction,
+// then Append for each run in order, then Finish.
+class CharacterLineWriter {
+ public:
+  CharacterLineWriter(std::string& text, int code, double width);
+  void Append(const Entity* first, std::size_t count);
+  void Finish();
+
+ private:
+  std::string& text_;
+  bool any_ = false;
+  Point last_;
+};
+
 // The whole file: every code's line, each followed by CR LF and an empty line.
 std::string FormatCharacterFile(const CharacterSet& set);
+
+// The same with character `code`'s entities written by `write` instead of taken from the set;
+// `room` is what they are expected to take, set aside so the text does not grow by copies.
+std::string FormatCharacterFile(const CharacterSet& set, int code,
+                                const std::function<void(CharacterLineWriter&)>& write,
+                                std::size_t room);
 
 // Writes the set to a temporary file beside `path` and renames it over the target, so a failure
 // returns false and leaves any previous file exactly as it was. `error` receives the reason.

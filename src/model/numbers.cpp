@@ -222,7 +222,36 @@ std::string FormatNumber(double value, std::string_view pattern) {
   return text;
 }
 
+char* WriteCoordinateQuickly(char* out, double value) {
+  // RoundFast's test and rounding for three decimals, written straight into the buffer: the
+  // character file writes millions of coordinates.
+  if (!(std::fabs(value) < 1e9)) return nullptr;
+  const double scaled = std::fabs(value) * 1e3;
+  const double whole = std::floor(scaled);
+  const double fractionPart = scaled - whole;
+  if (std::fabs(fractionPart - 0.5) <= scaled * 1e-13 + 1e-12) return nullptr;
+  const auto units = static_cast<long long>(fractionPart > 0.5 ? whole + 1 : whole);
+  if (std::signbit(value) && units != 0) *out++ = '-';
+  out = std::to_chars(out, out + 16, units / 1000).ptr;
+  int fraction = static_cast<int>(units % 1000);
+  if (fraction != 0) {
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + fraction / 100);
+    fraction %= 100;
+    if (fraction != 0) {
+      *out++ = static_cast<char>('0' + fraction / 10);
+      if (fraction % 10 != 0) *out++ = static_cast<char>('0' + fraction % 10);
+    }
+  }
+  return out;
+}
+
 void AppendCoordinate(std::string& out, double value) {
+  char quick[kQuickCoordinateRoom];
+  if (const char* end = WriteCoordinateQuickly(quick, value)) {
+    out.append(quick, static_cast<std::size_t>(end - quick));
+    return;
+  }
   if (!std::isfinite(value)) {
     out += GeneralForm(value);
     return;

@@ -40,4 +40,10 @@ std::string FormatCoordinate(double value);
 // FormatCoordinate appended to `out`, for writers that format many coordinates.
 void AppendCoordinate(std::string& out, double value);
 
+// FormatCoordinate written at `out` for the values nearly every file holds (magnitude below 1e9,
+// not within rounding noise of a tie); answers the end, or null, having written nothing, for the
+// others, which AppendCoordinate handles. `out` needs kQuickCoordinateRoom bytes.
+inline constexpr std::size_t kQuickCoordinateRoom = 16;
+char* WriteCoordinateQuickly(char* out, double value);
+
 }  // namespace quillane

@@ -309,6 +309,62 @@ Point NurbsPoint(const NurbsCurve& curve, double u) {
   return h.w != 0.0 ? Point{h.x / h.w, h.y / h.w} : Point{h.x, h.y};
 }
 
+NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
+  const auto [lo, hi] = NurbsDomain(curve);
+  end_ = hi;
+  const int p = curve.degree;
+  if (!curve.weights.empty() || p < 1 || p > kMaxPolynomialDegree) return;
+  std::vector<double> cuts = {lo};
+  for (double k : curve.knots)
+    if (k > cuts.back() && k < hi) cuts.push_back(k);
+  cuts.push_back(hi);
+  starts_.assign(cuts.begin(), cuts.end() - 1);
+  powers_.resize(starts_.size());
+  for (std::size_t span = 0; span < starts_.size(); ++span) {
+    // The span's polynomial from p + 1 points strictly inside it (at a knot the curve may jump
+    // to the next span's polynomial): Newton's divided differences, then expanded into powers of
+    // s = u - start.
+    const double width = cuts[span + 1] - cuts[span];
+    std::array<double, kMaxPolynomialDegree + 1> at{};
+    Coefficients newton{};
+    for (int j = 0; j <= p; ++j) {
+      at[j] = width * (j + 0.5) / (p + 1);
+      newton[j] = NurbsPoint(curve, cuts[span] + at[j]);
+    }
+    for (int j = 1; j <= p; ++j) {
+      for (int i = p; i >= j; --i) {
+        const double gap = at[i] - at[i - j];
+        newton[i] = {(newton[i].x - newton[i - 1].x) / gap, (newton[i].y - newton[i - 1].y) / gap};
+      }
+    }
+    Coefficients& power = powers_[span];
+    power = {};
+    power[0] = newton[p];
+    for (int i = p - 1; i >= 0; --i) {
+      // power = power · (s - at[i]) + newton[i]
+      for (int k = p - i; k >= 1; --k)
+        power[k] = {power[k - 1].x - at[i] * power[k].x, power[k - 1].y - at[i] * power[k].y};
+      power[0] = {newton[i].x - at[i] * power[0].x, newton[i].y - at[i] * power[0].y};
+    }
+  }
+}
+
+Point NurbsEvaluator::operator()(double u) {
+  // The ends exactly as de Boor gives them: a clamped curve's are its first and last points.
+  if (starts_.empty() || !(u > starts_.front() && u < end_)) return NurbsPoint(curve_, u);
+  if (!(u >= starts_[hint_] && (hint_ + 1 == starts_.size() || u < starts_[hint_ + 1]))) {
+    const auto above = std::upper_bound(starts_.begin(), starts_.end(), u);
+    hint_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - starts_.begin()) - 1);
+  }
+  const Coefficients& c = powers_[hint_];
+  const double s = u - starts_[hint_];
+  Point value = c[static_cast<std::size_t>(curve_.degree)];
+  for (int k = curve_.degree - 1; k >= 0; --k)
+    value = {value.x * s + c[static_cast<std::size_t>(k)].x,
+             value.y * s + c[static_cast<std::size_t>(k)].y};
+  return value;
+}
+
 std::vector<Point> FlattenNurbs(const NurbsCurve& curve, double chordHeight,
                                 std::size_t maxPoints) {
   return Flattener(curve, chordHeight, maxPoints).Run();

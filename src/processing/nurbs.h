@@ -3,6 +3,7 @@
 // evaluator in spline.h remains for the non-rational clamped integer-knot case.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -32,6 +33,26 @@ std::pair<double, double> NurbsDomain(const NurbsCurve& curve);
 // The curve point at parameter u (clamped into the domain), by de Boor's algorithm in
 // homogeneous coordinates. The curve must be well formed (ValidKnots, weights sized).
 Point NurbsPoint(const NurbsCurve& curve, double u);
+
+// Many points of one curve. A non-rational curve of low degree is turned, span by span, into
+// polynomials in the parameter once, so that each point costs a few multiplications instead of
+// de Boor's triangle; other curves are evaluated by NurbsPoint. Keeps a reference to the curve.
+class NurbsEvaluator {
+ public:
+  static constexpr int kMaxPolynomialDegree = 5;
+
+  explicit NurbsEvaluator(const NurbsCurve& curve);
+  // NurbsPoint(curve, u), to rounding; exactly at the ends of the domain.
+  Point operator()(double u);
+
+ private:
+  using Coefficients = std::array<Point, kMaxPolynomialDegree + 1>;
+  const NurbsCurve& curve_;
+  std::vector<double> starts_;        // where each span begins; the first is the domain's start
+  std::vector<Coefficients> powers_;  // per span, of the parameter less the span's start
+  double end_ = 0.0;
+  std::size_t hint_ = 0;
+};
 
 // Points along the whole domain such that no chord strays more than `chordHeight` from the curve:
 // each polynomial span in even steps from a bound on its second derivative, or for rational

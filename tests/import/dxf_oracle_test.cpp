@@ -83,6 +83,12 @@ def knotted(d, m):
     m.add_open_spline(CTRL, degree=3, knots=[0, 0, 0, 0, 0.2, 0.7, 1, 1, 1, 1])
 case("spline_stored_knots", knotted)
 case("spline_fit_only", lambda d, m: m.add_spline([(0, 0), (4, 5), (9, 3), (13, 8), (17, 1), (20, 4)]))
+# Curves as drawn through a few clicks: a gentle wave with points 10 units apart, and a stroke
+# of a letter about 20 units tall.
+case("spline_drawn_curve", lambda d, m: m.add_spline(
+    [(10 * i, 10 * math.sin(i / 1.5)) for i in range(12)]))
+case("spline_drawn_stroke", lambda d, m: m.add_spline(
+    [(1.5 * i, 3 * math.sin(i / 1.5)) for i in range(12)]))
 def fit_tangents(d, m):
     s = m.add_spline([(0, 0), (5, 6), (10, 2), (15, 7)])
     s.dxf.start_tangent = (1, 1, 0)
@@ -293,6 +299,8 @@ TEST_F(OracleTest, EveryCaseMatchesBothWays) {
       "spline_periodic",
       "spline_stored_knots",
       "spline_fit_only",
+      "spline_drawn_curve",
+      "spline_drawn_stroke",
       "spline_fit_tangents",
       "spline_fit_and_control",
       "extrusion_mirrored",
@@ -326,8 +334,10 @@ TEST_F(OracleTest, SplinesComeInAsFewArcs) {
   // within the chord tolerance would be some 200 here.
   const Case cases[] = {
       {"spline_rational_quarter", 1},  // 3 control points: one arc is the exact curve
-      {"spline_periodic", 4 * 5},      // 5 points, 8 with the wrap
-      {"spline_fit_only", 5 * 8},      // 6 sharp turns' fit points make 8 control points
+      {"spline_periodic", 3 * 5},      // 5 points, 8 with the wrap
+      {"spline_fit_only", 4 * 8},      // 6 sharp turns' fit points make 8 control points
+      {"spline_drawn_curve", 21},      // 12 fit points make 14 control points; 20 pieces
+      {"spline_drawn_stroke", 14},     // the same at a letter's size: a piece per control point
   };
   for (const Case& c : cases) {
     EntityList ours;

@@ -407,6 +407,42 @@ TEST(DXFBlockTest, InsertInsideABlockUsesAnyBlockOfTheDrawing) {
   }
 }
 
+// Handed to a sink run by run, a drawing is the same list in the same order with the same layer
+// ranges: layers interleaved, inserts between entities, blocks defined after their inserts, and
+// more entities than one chunk holds.
+TEST(DXFSinkTest, RunsGivenToASinkAreTheListReadWhole) {
+  const std::string block = Pairs({"0", "BLOCK", "8", "0", "2", "B"}) +
+                            Line("0", "0", "0", "1", "0") + Line("0", "1", "0", "1", "1") +
+                            Pairs({"0", "ENDBLK"});
+  std::string entities;
+  for (int i = 0; i < 40000; ++i) {
+    const std::string x = std::to_string(i);
+    entities += Line(i % 3 == 0 ? "A" : "B", x, "0", x, "1");
+    if (i % 997 == 0)
+      entities += Pairs({"0", "INSERT", "8", i % 2 ? "A" : "C", "2", "B", "10", x, "20", "5"});
+  }
+  dxf_test::TempFolder folder("dxf-sink");
+  const std::string path = folder.Write("drawing.dxf", Drawing(entities, block));
+  const DXFReadResult whole = ReadDXFFile(path);
+  EntityList handed;
+  std::size_t runs = 0;
+  const DXFReadResult sunk = ReadDXFFile(path, [&](const Entity* first, std::size_t count) {
+    handed.insert(handed.end(), first, first + count);
+    ++runs;
+  });
+  ASSERT_EQ(whole.status, DXFReadStatus::kOk);
+  ASSERT_EQ(sunk.status, DXFReadStatus::kOk);
+  EXPECT_TRUE(sunk.entities.empty());
+  EXPECT_GT(runs, 3u);
+  EXPECT_EQ(handed, whole.entities);
+  ASSERT_EQ(sunk.layers.size(), whole.layers.size());
+  for (std::size_t i = 0; i < whole.layers.size(); ++i) {
+    EXPECT_EQ(sunk.layers[i].name, whole.layers[i].name);
+    EXPECT_EQ(sunk.layers[i].first, whole.layers[i].first);
+    EXPECT_EQ(sunk.layers[i].last, whole.layers[i].last);
+  }
+}
+
 TEST(DXFSkipTest, EntitiesNotDrawnAreCountedByType) {
   const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "TITLE", "0", "TEXT", "8", "0",
                                     "1", "hello", "0", "MTEXT", "8", "0", "0", "ENDBLK"});

@@ -149,6 +149,39 @@ TEST(FormatCharacterLineTest, WritesStrokesByContinuity) {
   EXPECT_EQ(FormatCharacterLine(65, 3, joined), "NCHR_41 3.000; S0,0 L1,1 L2,0; S2,0 L3,3");
   const EntityList ccw = {MakeArc(EntityKind::kArcCounterClockwise, {1.5, 0}, {1.5, 0}, {0, 0})};
   EXPECT_EQ(FormatCharacterLine(79, 3, ccw), "NCHR_4F 3.000; S1.5,0 AW1.5,0 0,0");
+  // Coordinates off the writer's quick path (a billion or more, a rounding tie) in every place.
+  const EntityList far = {Line(1e12, 0, 2.0005, -3e9, 1),
+                          MakeArc(EntityKind::kArcClockwise, {2.0005, -3e9}, {0, 1}, {-1e10, 1})};
+  EXPECT_EQ(FormatCharacterLine(66, 1, far),
+            "NCHR_42 1.000; S1000000000000,0 L2.001,-3000000000 AC0,1 -10000000000,1");
+}
+
+// A character written a run at a time is the same line however the runs fall, strokes joined
+// across their boundaries, and the same file as the set holding the entities.
+TEST(CharacterLineWriterTest, RunsMakeTheSameLineAndFile) {
+  const EntityList list = {Line(0, 0, 1, 1, 1), Line(1, 1, 2, 0, 1), Line(5, 5, 6, 6, 2),
+                           MakeArc(EntityKind::kArcClockwise, {6, 6}, {8, 6}, {7, 6}, 2),
+                           Line(8, 6, 9, 9, 2)};
+  const std::string whole = FormatCharacterLine(65, 7, list);
+  for (std::size_t cut = 0; cut <= list.size(); ++cut) {
+    std::string text;
+    CharacterLineWriter line(text, 65, 7);
+    line.Append(list.data(), cut);
+    line.Append(list.data() + cut, list.size() - cut);
+    line.Finish();
+    EXPECT_EQ(text, whole) << cut;
+  }
+  CharacterSet set;
+  set[66] = {3, {Line(0, 0, 0, 21, 1)}};
+  set[65].width = 7;
+  const std::string streamed = FormatCharacterFile(
+      set, 65, [&](CharacterLineWriter& line) { line.Append(list.data(), list.size()); }, 0);
+  set[65].entities = list;
+  EXPECT_EQ(streamed, FormatCharacterFile(set));
+  set[65].entities.clear();
+  EXPECT_EQ(FormatCharacterFile(
+                set, 65, [](CharacterLineWriter&) {}, 0),
+            FormatCharacterFile(set));
 }
 
 TEST(RoundTripTest, WriteThenReadGivesTheSetBackWithTheKnownDifferences) {

@@ -192,6 +192,40 @@ TEST(FormatNumberTest, AgreesWithDigitRoundingAcrossManyValues) {
   }
 }
 
+TEST(WriteCoordinateQuicklyTest, WritesWhatAppendCoordinateWritesOrDeclines) {
+  struct Case {
+    double value;
+    const char* text;  // null: declined, left to the general routine
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {-0.0, "0"},
+      {-0.0004, "0"},
+      {-0.0006, "-0.001"},
+      {12.5, "12.5"},
+      {0.04, "0.04"},
+      {-7.0009, "-7.001"},
+      {123456789.9996, "123456790"},
+      {1.0005, nullptr},
+      {0.0625, nullptr},
+      {1e9, nullptr},
+      {-2e9, nullptr},
+      {INFINITY, nullptr},
+      {NAN, nullptr},
+  };
+  for (const Case& c : cases) {
+    char buffer[kQuickCoordinateRoom];
+    const char* end = WriteCoordinateQuickly(buffer, c.value);
+    if (!c.text) {
+      EXPECT_EQ(end, nullptr) << c.value;
+      continue;
+    }
+    ASSERT_NE(end, nullptr) << c.value;
+    EXPECT_EQ(std::string(static_cast<const char*>(buffer), end), c.text) << c.value;
+    EXPECT_EQ(FormatCoordinate(c.value), c.text) << c.value;
+  }
+}
+
 }  // namespace
 }  // namespace quillane
 

@@ -1,0 +1,279 @@
+// Lines and arcs fitted to a B-spline, each the longest stretch of the curve that fits.
+#include "processing/nurbs_arcs.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+#include "geometry/primitives.h"
+#include "geometry/tolerances.h"
+
+namespace quillane {
+namespace {
+
+// Curve points a candidate piece is checked at, ends included: enough that the curve cannot stray
+// between two of them by more than a small part of the tolerance on any stretch that fits.
+// Weights can crowd a rational curve's points in places and spread them elsewhere, so those are
+// checked at twice as many.
+constexpr int kChecks = 12;
+constexpr int kRationalChecks = 24;
+// Halving this often narrows a range a million million times; no curve needs more.
+constexpr int kMaxDepth = 40;
+// Halvings of the gap between a stretch that fits and one that does not.
+constexpr int kRefinements = 3;
+
+double Cross(Point o, Point a, Point b) {
+  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The square of the distance from p to the segment from a to b.
+double GapSquared(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length2 = dx * dx + dy * dy;
+  double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = p.x - (a.x + t * dx), ey = p.y - (a.y + t * dy);
+  return ex * ex + ey * ey;
+}
+
+// A number in [0, 4) that rises with the direction's angle from the x axis.
+double PseudoAngle(Point v) {
+  const double size = std::fabs(v.x) + std::fabs(v.y);
+  if (size == 0.0) return 0.0;
+  const double t = v.y / size;  // -1 .. 1
+  if (v.x >= 0.0) return t >= 0.0 ? t : 4.0 + t;
+  return 2.0 - t;
+}
+
+// What fits a stretch of the curve: a line or an arc about `center`.
+struct Shape {
+  bool arc = false;
+  bool counterClockwise = false;
+  Point center;
+  Point middle;  // the curve point halfway through the stretch's parameters
+};
+
+class PieceFitter {
+ public:
+  PieceFitter(const NurbsCurve& curve, double tolerance, double shortest, std::size_t maxPieces,
+              EntityList& out)
+      : curve_(curve),
+        at_(curve),
+        tolerance_(tolerance),
+        shortest_(shortest),
+        maxPieces_(maxPieces),
+        out_(out),
+        first_(out.size()),
+        checks_(curve.weights.empty() ? kChecks : kRationalChecks) {
+    // The quarters first: a stretch that does not fit mostly shows it there.
+    order_ = {checks_ / 4, 3 * checks_ / 4};
+    for (int i = 1; i < checks_; ++i)
+      if (i != checks_ / 4 && i != checks_ / 2 && i != 3 * checks_ / 4) order_.push_back(i);
+  }
+
+  void Run() {
+    const auto [lo, hi] = NurbsDomain(curve_);
+    start_ = at_(lo);
+    // A knot repeated `degree` times is a corner: no piece spans it.
+    std::vector<double> corners = {lo};
+    const std::vector<double>& k = curve_.knots;
+    const std::size_t p = static_cast<std::size_t>(curve_.degree);
+    for (std::size_t i = p + 1; i < curve_.points.size(); ++i) {
+      if (k[i] <= lo || k[i] >= hi || k[i] == k[i - 1]) continue;
+      std::size_t repeats = 1;
+      while (i + repeats < k.size() && k[i + repeats] == k[i]) ++repeats;
+      if (repeats >= p) corners.push_back(k[i]);
+    }
+    corners.push_back(hi);
+    for (std::size_t c = 1; c < corners.size(); ++c) {
+      last_ = c + 1 == corners.size();
+      Walk(corners[c - 1], corners[c]);
+    }
+    // A curve shorter than the shortest piece is still drawn, as one line.
+    const Point end = at_(hi);
+    if (out_.size() == first_ && start_ != end) out_.push_back(MakeLine(start_, end));
+  }
+
+ private:
+  // The stretch [a, b] as a line or an arc within the tolerance, or nothing.
+  std::optional<Shape> Fit(double a, double b) {
+    const int n = checks_;
+    std::array<Point, kRationalChecks + 1> p;
+    const auto point = [&](int i) { return at_(i == n ? b : a + (b - a) * i / n); };
+    const Point from = p[0] = point(0), to = p[n] = point(n);
+    Shape shape;
+    shape.middle = p[n / 2] = point(n / 2);
+    // Squares compared, no roots taken: this runs for every point checked.
+    const double tolerance2 = tolerance_ * tolerance_;
+    bool line = GapSquared(shape.middle, from, to) <= tolerance2;
+    // The circle through the ends and the middle; none when they are (nearly) in line.
+    const double bx = shape.middle.x - from.x, by = shape.middle.y - from.y;
+    const double cx = to.x - from.x, cy = to.y - from.y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    double radius = INFINITY;
+    if (d != 0.0) {
+      const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+      shape.center = {from.x + (cy * b2 - by * c2) / d, from.y + (bx * c2 - cx * b2) / d};
+      radius = Distance(shape.center, from);
+    }
+    bool arc = std::isfinite(radius) && radius <= kImportMaxArcRadius;
+    const double inner = std::max(0.0, radius - tolerance_), outer = radius + tolerance_;
+    const double inner2 = inner * inner, outer2 = outer * outer;
+    for (int i : order_) {
+      if (!line && !arc) return std::nullopt;
+      p[i] = point(i);
+      line = line && GapSquared(p[i], from, to) <= tolerance2;
+      if (arc) {
+        const double dx = p[i].x - shape.center.x, dy = p[i].y - shape.center.y;
+        const double d2 = dx * dx + dy * dy;
+        arc = d2 >= inner2 && d2 <= outer2;
+      }
+    }
+    if (line) return shape;
+    if (!arc) return std::nullopt;
+    shape.arc = true;
+    shape.counterClockwise = d > 0.0;
+    // The points going round the circle one way, each step less than a quarter turn and all of
+    // them less than a turn: then the arc from end to end through the middle is the stretch.
+    // Angles are measured as pseudo-angles (4 to a turn, rising with the angle), which need no
+    // trigonometry.
+    double swept = 0.0;
+    for (int i = 1; i <= n; ++i) {
+      const Point u = {p[i - 1].x - shape.center.x, p[i - 1].y - shape.center.y};
+      const Point v = {p[i].x - shape.center.x, p[i].y - shape.center.y};
+      const double cross = u.x * v.y - u.y * v.x;
+      if (cross != 0.0 && (cross > 0.0) != shape.counterClockwise) return std::nullopt;
+      if (u.x * v.x + u.y * v.y < 0.0) return std::nullopt;
+      double step = PseudoAngle(v) - PseudoAngle(u);
+      if (!shape.counterClockwise) step = -step;
+      if (step < 0.0) step += 4.0;
+      swept += step;
+    }
+    if (swept >= 4.0) return std::nullopt;
+    return shape;
+  }
+
+  // From each start the longest stretch that fits: the last one's length tried first, then
+  // doubled while it fits or halved until it does, then the gap between the longest stretch that
+  // fitted and the shortest that did not halved a few times.
+  void Walk(double from, double to) {
+    double a = from, length = to - from;
+    while (a < to) {
+      if (pieces_ >= maxPieces_) {
+        // The bound: the rest as one chord.
+        Emit(std::nullopt, to, true);
+        return;
+      }
+      double good = std::min(to, a + length), bad = to;
+      std::optional<Shape> shape = Fit(a, good);
+      bool bracketed = false;
+      if (shape) {
+        while (good < to) {
+          const double next = std::min(to, a + 2.0 * (good - a));
+          if (!(next > good)) break;
+          std::optional<Shape> longer = Fit(a, next);
+          if (!longer) {
+            bad = next;
+            bracketed = true;
+            break;
+          }
+          good = next;
+          shape = longer;
+        }
+      } else {
+        // Down until something fits, at worst a chord too short to matter.
+        for (int halvings = 0; !shape && halvings < kMaxDepth && pieces_ < maxPieces_; ++halvings) {
+          bad = good;
+          good = a + (good - a) / 2.0;
+          shape = Fit(a, good);
+        }
+        bracketed = shape.has_value();
+        if (!(good > a)) good = bad;
+      }
+      for (int i = 0; bracketed && i < kRefinements; ++i) {
+        const double middle = good + (bad - good) / 2.0;
+        if (std::optional<Shape> longer = Fit(a, middle)) {
+          good = middle;
+          shape = longer;
+        } else {
+          bad = middle;
+        }
+      }
+      // Parameters too close together to tell apart: the rest of the stretch as one piece.
+      if (!(good > a)) good = to;
+      Emit(shape, good, good >= to);
+      length = good - a;
+      a = good;
+    }
+  }
+
+  void Emit(const std::optional<Shape>& shape, double t, bool final) {
+    const Point end = at_(t);
+    ++pieces_;
+    if (Distance(start_, end) < shortest_) {
+      // Too short to keep: the next piece starts where this one did, or the last piece made
+      // ends where the curve ends.
+      if (final && last_ && out_.size() > first_) Reshape(out_.back(), end);
+      return;
+    }
+    Entity piece = MakeLine(start_, end);
+    if (shape && shape->arc) {
+      const Point middle = shape->middle;
+      if (const std::optional<Point> center = CenterThrough(start_, middle, end)) {
+        piece = MakeArc(Cross(start_, middle, end) > 0.0 ? EntityKind::kArcCounterClockwise
+                                                         : EntityKind::kArcClockwise,
+                        start_, end, *center);
+      }
+      lastMiddle_ = middle;
+    } else {
+      lastMiddle_ = {(start_.x + end.x) / 2.0, (start_.y + end.y) / 2.0};
+    }
+    out_.push_back(piece);
+    start_ = end;
+  }
+
+  // The last piece made, ending at `end` instead.
+  void Reshape(Entity& piece, Point end) {
+    piece.end = end;
+    if (!piece.IsArc()) return;
+    if (const std::optional<Point> center = CenterThrough(piece.start, lastMiddle_, end))
+      piece.center = *center;
+    else
+      piece = MakeLine(piece.start, end);
+  }
+
+  static std::optional<Point> CenterThrough(Point a, Point b, Point c) {
+    const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+    const double d = 2.0 * (bx * cy - by * cx);
+    if (d == 0.0) return std::nullopt;
+    const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const Point center{a.x + (cy * b2 - by * c2) / d, a.y + (bx * c2 - cx * b2) / d};
+    if (!(Distance(center, a) <= kImportMaxArcRadius)) return std::nullopt;
+    return center;
+  }
+
+  const NurbsCurve& curve_;
+  NurbsEvaluator at_;
+  double tolerance_;
+  double shortest_;
+  std::size_t maxPieces_;
+  EntityList& out_;
+  std::size_t first_;
+  int checks_;              // stretches are checked at this many parts
+  std::vector<int> order_;  // the inner points in the order they are checked
+  std::size_t pieces_ = 0;
+  bool last_ = false;  // walking the last stretch between corners
+  Point start_;
+  Point lastMiddle_;
+};
+
+}  // namespace
+
+void AppendNurbsPieces(const NurbsCurve& curve, double tolerance, double shortest,
+                       std::size_t maxPieces, EntityList& out) {
+  PieceFitter(curve, tolerance, shortest, maxPieces, out).Run();
+}
+
+}  // namespace quillane
