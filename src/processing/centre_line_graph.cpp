@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <queue>
 #include <tuple>
 #include <utility>
 
@@ -105,34 +107,25 @@ class AxisEditor {
   // do short ones that run out onto the outline itself (a stroke ends a pen radius inside it);
   // the shortest goes first, since removing it may turn its junction into a plain bend.
   void Prune() {
-    for (;;) {
-      int best = -1;
-      double bestLength = kInfinity;
-      for (int e = 0; e < static_cast<int>(g_.edges.size()); ++e) {
-        const AxisEdge& edge = g_.edges[e];
-        if (!edge.alive || edge.a == edge.b) continue;
-        int junction = -1;
-        if (Degree(edge.a) == 1 && Degree(edge.b) >= 3) junction = edge.b;
-        if (Degree(edge.b) == 1 && Degree(edge.a) >= 3) junction = edge.a;
-        if (junction < 0) continue;
-        const double length = Length(edge.points);
-        const double width = g_.nodes[junction].clearance;
-        const double endWidth = junction == edge.b ? edge.clearance.front() : edge.clearance.back();
-        const bool reachesEdge =
-            endWidth < kCentreOnEdge * width && length < kCentreTipLength * width;
-        const bool penEnd =
-            endWidth >= kCentreRoundTip * width && length >= kCentreStubLength * width;
-        if (((length < kCentrePruneRatio * width && !penEnd) || reachesEdge) &&
-            length < bestLength) {
-          best = e;
-          bestLength = length;
-        }
+    // Removing a branch changes only the edges at its junction, so those alone are offered
+    // again; an offer that has gone stale is checked when it comes up.
+    Queue queue;
+    for (int e = 0; e < static_cast<int>(g_.edges.size()); ++e) Offer(queue, e, PruneLength(e));
+    while (!queue.empty()) {
+      const auto [length, e] = queue.top();
+      queue.pop();
+      const std::optional<double> now = PruneLength(e);
+      if (!now) continue;
+      if (*now != length) {
+        queue.emplace(*now, e);
+        continue;
       }
-      if (best < 0) return;
-      const AxisEdge& edge = g_.edges[best];
+      const AxisEdge& edge = g_.edges[e];
       const int junction = Degree(edge.a) == 1 ? edge.b : edge.a;
-      Remove(best);
+      const std::vector<int> touched = g_.nodes[junction].edges;
+      Remove(e);
       MergeThrough(junction);
+      for (int f : touched) Offer(queue, f, PruneLength(f));
     }
   }
 
@@ -190,26 +183,66 @@ class AxisEditor {
 
   // The two forks an oblique crossing makes on the axis become one junction at their middle.
   void MergeJunctions() {
-    for (;;) {
-      int best = -1;
-      double bestLength = kInfinity;
-      for (int e = 0; e < static_cast<int>(g_.edges.size()); ++e) {
-        const AxisEdge& edge = g_.edges[e];
-        if (!edge.alive || edge.a == edge.b || Degree(edge.a) < 3 || Degree(edge.b) < 3) continue;
-        const double reach =
-            kCentreJunctionMerge * std::max(g_.nodes[edge.a].clearance, g_.nodes[edge.b].clearance);
-        const double length = Length(edge.points);
-        if (length < reach && length < bestLength) {
-          best = e;
-          bestLength = length;
-        }
+    Queue queue;
+    for (int e = 0; e < static_cast<int>(g_.edges.size()); ++e) Offer(queue, e, MergeLength(e));
+    while (!queue.empty()) {
+      const auto [length, e] = queue.top();
+      queue.pop();
+      const std::optional<double> now = MergeLength(e);
+      if (!now) continue;
+      if (*now != length) {
+        queue.emplace(*now, e);
+        continue;
       }
-      if (best < 0) return;
-      Contract(best, bestLength);
+      const int keep = g_.edges[e].a;
+      Contract(e, length);
+      // The kept node moved and took in the other's edges: only those changed.
+      const std::vector<int> touched = g_.nodes[keep].edges;
+      for (int f : touched) Offer(queue, f, MergeLength(f));
     }
   }
 
  private:
+  // Candidates by length, the shortest first and equal lengths by edge number.
+  using Queue = std::priority_queue<std::pair<double, int>, std::vector<std::pair<double, int>>,
+                                    std::greater<>>;
+
+  static void Offer(Queue& queue, int e, std::optional<double> length) {
+    if (length) queue.emplace(*length, e);
+  }
+
+  // The length of a free branch that is a corner's or a bump's and not a stroke's: shorter than
+  // the junction it leaves is wide, or short and running out onto the outline itself (a stroke
+  // ends a pen radius inside it); nothing for any other edge.
+  std::optional<double> PruneLength(int e) const {
+    const AxisEdge& edge = g_.edges[e];
+    if (!edge.alive || edge.a == edge.b) return std::nullopt;
+    int junction = -1;
+    if (Degree(edge.a) == 1 && Degree(edge.b) >= 3) junction = edge.b;
+    if (Degree(edge.b) == 1 && Degree(edge.a) >= 3) junction = edge.a;
+    if (junction < 0) return std::nullopt;
+    const double length = Length(edge.points);
+    const double width = g_.nodes[junction].clearance;
+    const double endWidth = junction == edge.b ? edge.clearance.front() : edge.clearance.back();
+    const bool reachesEdge = endWidth < kCentreOnEdge * width && length < kCentreTipLength * width;
+    const bool penEnd = endWidth >= kCentreRoundTip * width && length >= kCentreStubLength * width;
+    if ((length < kCentrePruneRatio * width && !penEnd) || reachesEdge) return length;
+    return std::nullopt;
+  }
+
+  // The length of an edge between two junctions close enough to be one crossing.
+  std::optional<double> MergeLength(int e) const {
+    const AxisEdge& edge = g_.edges[e];
+    if (!edge.alive || edge.a == edge.b || Degree(edge.a) < 3 || Degree(edge.b) < 3) {
+      return std::nullopt;
+    }
+    const double reach =
+        kCentreJunctionMerge * std::max(g_.nodes[edge.a].clearance, g_.nodes[edge.b].clearance);
+    const double length = Length(edge.points);
+    if (length < reach) return length;
+    return std::nullopt;
+  }
+
   void Contract(int e, double length) {
     const AxisEdge edge = g_.edges[e];
     Point middle = edge.points.back();
@@ -357,27 +390,14 @@ std::optional<Point> LineCrossing(Point a, Point b, Point c, Point d) {
   return Point{a.x + t * ux, a.y + t * uy};
 }
 
-double RayHit(Point origin, double dx, double dy, const std::vector<Segment>& outline) {
-  double best = kInfinity;
-  for (const Segment& s : outline) {
-    const double ex = s.end.x - s.start.x;
-    const double ey = s.end.y - s.start.y;
-    const double denom = dx * ey - dy * ex;
-    if (denom == 0.0) continue;
-    const double wx = s.start.x - origin.x;
-    const double wy = s.start.y - origin.y;
-    const double t = (wx * ey - wy * ex) / denom;
-    const double u = (wx * dy - wy * dx) / denom;
-    if (t > 0.0 && u >= 0.0 && u <= 1.0) best = std::min(best, t);
-  }
-  return best;
+double RayHit(Point origin, double dx, double dy, const CentreOutline& outline) {
+  return outline.RayHit(origin, {dx, dy}).first;
 }
 
 // The axis stops half a stroke width short of a square-cut end (the disc that fits there
 // touches the cut); a hand draws on to the edge. A round end is the pen's own footprint, so the
 // stroke already ends where the pen stopped.
-void ExtendCutEnd(std::vector<Point>& points, double clearance,
-                  const std::vector<Segment>& outline) {
+void ExtendCutEnd(std::vector<Point>& points, double clearance, const CentreOutline& outline) {
   const Point end = points.back();
   const double reach = std::max(clearance, kCentreSampleStep);
   Point back = points.front();
@@ -537,57 +557,14 @@ std::optional<Point> RayToChord(Point from, double dx, double dy, const Segment&
   return Point{from.x + t * dx, from.y + t * dy};
 }
 
-// The outline's segments in rings: the segment before and after each.
-struct OutlineRings {
-  std::vector<std::size_t> next;
-  std::vector<std::size_t> prev;
-};
-
-OutlineRings RingsOf(const std::vector<Segment>& outline) {
-  const std::size_t n = outline.size();
-  OutlineRings rings{std::vector<std::size_t>(n), std::vector<std::size_t>(n)};
-  std::size_t first = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool closes = i + 1 == n || outline[i + 1].start != outline[i].end;
-    rings.next[i] = closes ? first : i + 1;
-    rings.prev[rings.next[i]] = i;
-    if (closes) first = i + 1;
-  }
-  return rings;
-}
-
-// The first outline segment the ray meets, and how far along the ray.
-std::pair<double, std::size_t> RayHitSegment(Point origin, Point u,
-                                             const std::vector<Segment>& outline) {
-  double best = kInfinity;
-  std::size_t at = outline.size();
-  for (std::size_t i = 0; i < outline.size(); ++i) {
-    const Segment& s = outline[i];
-    const double ex = s.end.x - s.start.x;
-    const double ey = s.end.y - s.start.y;
-    const double denom = u.x * ey - u.y * ex;
-    if (denom == 0.0) continue;
-    const double wx = s.start.x - origin.x;
-    const double wy = s.start.y - origin.y;
-    const double t = (wx * ey - wy * ex) / denom;
-    const double v = (wx * u.y - wy * u.x) / denom;
-    if (t > 0.0 && v >= 0.0 && v <= 1.0 && t < best) {
-      best = t;
-      at = i;
-    }
-  }
-  return {best, at};
-}
-
 // Where a branch leaves a stroke at a slant, their ink runs together for a while and the axis
 // bends into the stroke early. The branch's edge on the open side of the slant stays its own
 // down to the stroke: the branch's centre is that edge one pen radius in, followed until it
 // reaches the stroke's centre line. Answers that path, or nothing where the edge does not lead
 // there.
 std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen,
-                                                 const Segment& chord,
-                                                 const std::vector<Segment>& outline,
-                                                 const OutlineRings& rings, double limit) {
+                                                 const Segment& chord, const CentreOutline& outline,
+                                                 double limit) {
   const double cl = Distance(chord.start, chord.end);
   if (cl <= 0.0) return std::nullopt;
   const Point v{(chord.end.x - chord.start.x) / cl, (chord.end.y - chord.start.y) / cl};
@@ -598,8 +575,8 @@ std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen
   const Point sharp = slant > 0.0 ? v : Point{-v.x, -v.y};
   Point side{-u.y, u.x};
   if (side.x * sharp.x + side.y * sharp.y > 0.0) side = {-side.x, -side.y};
-  const auto [distance, first] = RayHitSegment(from, side, outline);
-  if (first >= outline.size() || distance > kCentreCutEnd * pen) return std::nullopt;
+  const auto [distance, first] = outline.RayHit(from, side);
+  if (first >= outline.Size() || distance > kCentreCutEnd * pen) return std::nullopt;
   auto across = [&](Point q) {  // signed distance from the stroke's centre line
     return (q.x - chord.start.x) * v.y - (q.y - chord.start.y) * v.x;
   };
@@ -614,7 +591,7 @@ std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen
   double walked = 0.0;
   std::size_t i = first;
   Point at{from.x + distance * side.x, from.y + distance * side.y};
-  for (std::size_t steps = 0; steps < outline.size(); ++steps) {
+  for (std::size_t steps = 0; steps < outline.Size(); ++steps) {
     const Point corner = forward ? outline[i].end : outline[i].start;
     walked += Distance(at, corner);
     if (walked > limit) return std::nullopt;
@@ -630,15 +607,14 @@ std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen
     }
     path.push_back(c);
     at = corner;
-    i = forward ? rings.next[i] : rings.prev[i];
+    i = forward ? outline.Next(i) : outline.Previous(i);
   }
   return std::nullopt;
 }
 
 // The stroke's end (its last point) at junction `node` moved onto a chord through it.
 void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const AxisGraph& g,
-                  const Chords& chords, const std::vector<Segment>& outline,
-                  const OutlineRings& rings) {
+                  const Chords& chords, const CentreOutline& outline) {
   if (node < 0 || g.nodes[node].edges.size() < 3 || p.size() < 2) return;
   const double reach = kCentreJunctionReach * g.nodes[node].clearance;
   const double total = Length(p);
@@ -660,7 +636,7 @@ void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const
   double bestLength = kInfinity;
   for (const Segment& chord : chords[node]) {
     std::optional<std::vector<Point>> path =
-        FollowOpenEdge(end, u, pen, chord, outline, rings, 4.0 * reach);
+        FollowOpenEdge(end, u, pen, chord, outline, 4.0 * reach);
     if (!path) {
       const auto hit = RayToChord(end, u.x, u.y, chord, 3.0 * reach);
       if (hit) path = std::vector<Point>{end, *hit};
@@ -679,12 +655,6 @@ void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const
   r = std::move(keptR);
 }
 
-double Clearance(Point p, const std::vector<Segment>& outline) {
-  double best = kInfinity;
-  for (const Segment& s : outline) best = std::min(best, DistanceToSegment(s, p));
-  return best;
-}
-
 std::size_t IndexAt(const std::vector<double>& s, double t) {
   const auto it = std::lower_bound(s.begin(), s.end(), t);
   return std::min<std::size_t>(static_cast<std::size_t>(it - s.begin()), s.size() - 1);
@@ -693,7 +663,7 @@ std::size_t IndexAt(const std::vector<double>& s, double t) {
 // Whether the ink ahead of `at` (direction u) is cut square across rather than rounded by the
 // pen: 45° off to both sides the edge lies farther than a round end's. (A bend of a curve has
 // the edge far on its outer side only.)
-bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outline) {
+bool SquareEnd(Point at, Point u, double pen, const CentreOutline& outline) {
   const double c = std::sqrt(0.5);
   const double left = RayHit(at, c * u.x - c * u.y, c * u.x + c * u.y, outline);
   const double right = RayHit(at, c * u.x + c * u.y, -c * u.x + c * u.y, outline);
@@ -706,8 +676,7 @@ bool SquareEnd(Point at, Point u, double pen, const std::vector<Segment>& outlin
 // square before the runs meet (the flat top of an A), the corner is drawn out to the cut. `from`
 // is the axis point inside the bend, `corner` where the runs cross, `outward` the bisector of the
 // runs pointing out of the bend.
-Point CornerTip(Point from, Point corner, Point outward, double pen,
-                const std::vector<Segment>& outline) {
+Point CornerTip(Point from, Point corner, Point outward, double pen, const CentreOutline& outline) {
   const double reach = Distance(from, corner);
   if (reach <= 0.0) return corner;
   const Point u{(corner.x - from.x) / reach, (corner.y - from.y) / reach};
@@ -715,18 +684,18 @@ Point CornerTip(Point from, Point corner, Point outward, double pen,
   const double hit = RayHit(from, u.x, u.y, outline);
   const double limit = std::min(reach, hit);
   const double enough = kCentreCornerPen * pen;
-  if (Clearance(along(limit), outline) >= enough) return corner;
+  if (outline.Clearance(along(limit)) >= enough) return corner;
   // Stepping back from the far end: on the way out from the axis the clearance can dip past the
   // notch inside the bend before it rises round the corner's centre.
   const double step = 0.05 * pen;
   double outside = limit;
-  while (outside > 0.0 && Clearance(along(std::max(0.0, outside - step)), outline) < enough) {
+  while (outside > 0.0 && outline.Clearance(along(std::max(0.0, outside - step))) < enough) {
     outside -= step;
   }
   double inside = std::max(0.0, outside - step);
   while (outside - inside > 1e-3 * pen) {
     const double t = (inside + outside) / 2.0;
-    (Clearance(along(t), outline) >= enough ? inside : outside) = t;
+    (outline.Clearance(along(t)) >= enough ? inside : outside) = t;
   }
   const Point tip = along(inside);
   if (hit >= reach) return tip;
@@ -748,7 +717,7 @@ struct Corner {
 };
 
 std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r,
-                                   const std::vector<Segment>& outline) {
+                                   const CentreOutline& outline) {
   const std::size_t n = p.size();
   if (n < 3) return {};
   std::vector<double> s(n, 0.0);
@@ -910,7 +879,7 @@ struct Dot {
   bool closed = false;
 };
 
-std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Segment>& outline) {
+std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const CentreOutline& outline) {
   // The pieces of the axis that hang together, each a piece of ink.
   std::vector<int> piece(g.nodes.size(), -1);
   int pieces = 0;
@@ -1005,7 +974,7 @@ std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Se
         double outside = p.reach;
         while (outside - inside > 1e-3 * p.radius) {
           const double t = (inside + outside) / 2.0;
-          if (Clearance({p.widest.x + t * u.x, p.widest.y + t * u.y}, outline) >= pen) {
+          if (outline.Clearance({p.widest.x + t * u.x, p.widest.y + t * u.y}) >= pen) {
             inside = t;
           } else {
             outside = t;
@@ -1034,7 +1003,7 @@ std::vector<Dot> TakeDots(AxisGraph& g, AxisEditor& editor, const std::vector<Se
 
 }  // namespace
 
-EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
+EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
                          const CentreLineOptions& options) {
   AxisEditor editor(graph);
   editor.MergeAllPassing();
@@ -1046,7 +1015,6 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
   const Partners partner = PairBranches(graph);
   std::vector<Stroke> strokes = TraceStrokes(graph, partner);
   const Chords chords = StraightenCrossings(strokes, graph);
-  const OutlineRings rings = RingsOf(outline);
 
   EntityList out;
   std::int32_t chain = 0;
@@ -1083,10 +1051,10 @@ EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
     if (!stroke.closed) {
       auto& p = stroke.points;
       auto& r = stroke.clearance;
-      MeetCrossing(p, r, stroke.endNode, graph, chords, outline, rings);
+      MeetCrossing(p, r, stroke.endNode, graph, chords, outline);
       std::reverse(p.begin(), p.end());
       std::reverse(r.begin(), r.end());
-      MeetCrossing(p, r, stroke.startNode, graph, chords, outline, rings);
+      MeetCrossing(p, r, stroke.startNode, graph, chords, outline);
       std::reverse(p.begin(), p.end());
       std::reverse(r.begin(), r.end());
       if (stroke.freeEnd) ExtendCutEnd(stroke.points, stroke.clearance.back(), outline);
