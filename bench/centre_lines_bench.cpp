@@ -131,6 +131,37 @@ double Quantile(std::vector<double> values, double q) {
   return values[std::min(i, values.size() - 1)];
 }
 
+// The direction a line or arc runs in at its start or end.
+Point Heading(const Entity& e, bool atEnd) {
+  Point d{e.end.x - e.start.x, e.end.y - e.start.y};
+  if (e.IsArc()) {
+    const Point at = atEnd ? e.end : e.start;
+    const double sense = e.kind == EntityKind::kArcClockwise ? -1.0 : 1.0;
+    d = {-(at.y - e.center.y) * sense, (at.x - e.center.x) * sense};
+  }
+  const double len = std::hypot(d.x, d.y);
+  return len > 0.0 ? Point{d.x / len, d.y / len} : Point{0.0, 0.0};
+}
+
+// Strokes are counted as the pen draws them: a set file keeps entities that follow on from each
+// other as one path, whatever their chains, so both tables count paths the same way: entities
+// that follow on exactly are one stroke, except where the path turns by kCentreSplitTurn or
+// more (a hand lifts the pen at such a corner, and the Hershey strokes end there too).
+EntityList PenPaths(EntityList list) {
+  std::int32_t chain = 0;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    bool split = i == 0 || list[i].start != list[i - 1].end;
+    if (!split) {
+      const Point a = Heading(list[i - 1], true);
+      const Point b = Heading(list[i], false);
+      split = std::acos(std::clamp(a.x * b.x + a.y * b.y, -1.0, 1.0)) >= kCentreSplitTurn;
+    }
+    if (split) ++chain;
+    list[i].chain = chain;
+  }
+  return list;
+}
+
 // Centre lines of each compared glyph at a width; nothing where the glyph did not come through.
 using Finder = std::function<std::optional<EntityList>(int code, double width)>;
 
@@ -191,7 +222,7 @@ void PrintTable(const std::map<int, Strokes>& glyphs, const std::vector<double>&
     }
     worstLines += "\n";
   }
-  std::printf("\n(found/expected strokes)\n%s", worstLines.c_str());
+  std::printf("\n(found/expected strokes, counted as pen paths)\n%s", worstLines.c_str());
 }
 
 // The whole of DejaVu Sans (codes 33-255) at the conversion's default resolution, reduced to
@@ -225,7 +256,7 @@ int Accuracy(const std::string& path) {
   std::printf("Centre lines of %s thickened, against its own strokes (A-Z, a-z, 0-9)\n\n",
               path.c_str());
   PrintTable(glyphs, {1.5, 3.0, 4.5}, [&glyphs](int code, double width) {
-    return std::optional<EntityList>(CentreLines(Thicken(glyphs.at(code), width)));
+    return std::optional<EntityList>(PenPaths(CentreLines(Thicken(glyphs.at(code), width))));
   });
   std::printf("\n");
   PrintDejaVuCount();
@@ -282,7 +313,7 @@ int AccuracyThroughTrueType(const std::string& path, const std::vector<std::stri
       e.center = {e.center.x * factor, e.center.y * factor};
       e.radius *= factor;
     }
-    return list;
+    return PenPaths(list);
   });
   return 0;
 }

@@ -397,7 +397,9 @@ double RayHit(Point origin, double dx, double dy, const CentreOutline& outline) 
 // The axis stops half a stroke width short of a square-cut end (the disc that fits there
 // touches the cut); a hand draws on to the edge. A round end is the pen's own footprint, so the
 // stroke already ends where the pen stopped.
-void ExtendCutEnd(std::vector<Point>& points, double clearance, const CentreOutline& outline) {
+void ExtendCutEnd(std::vector<Point>& points, std::vector<double>& r,
+                  const CentreOutline& outline) {
+  const double clearance = r.back();
   const Point end = points.back();
   const double reach = std::max(clearance, kCentreSampleStep);
   Point back = points.front();
@@ -418,7 +420,28 @@ void ExtendCutEnd(std::vector<Point>& points, double clearance, const CentreOutl
   const double ahead = RayHit(end, dx, dy, outline);
   if (ahead < 2.0 * kCentreCutEnd * clearance) {
     points.push_back({end.x + dx * ahead, end.y + dy * ahead});
+    r.push_back(clearance);
   }
+}
+
+// A round terminal is the pen's own disc. Flattened into short lines that are not all the same
+// (as a font's curves are), it sends the axis on from the disc's centre out towards one of its
+// corners, wandering sideways, the clearance falling as fast as the axis leaves the centre. The
+// pen stopped at the centre: the end is cut back to where the clearance stops rising that fast.
+// A long such run is a tapering stroke's own point, not a terminal, and stays.
+void TrimRoundEnd(std::vector<Point>& p, std::vector<double>& r) {
+  const std::size_t n = p.size();
+  std::size_t keep = n - 1;
+  double walked = 0.0;
+  for (std::size_t i = n - 1; i > 0; --i) {
+    const double step = Distance(p[i], p[i - 1]);
+    if (r[i - 1] - r[i] < kCentreTerminalSlope * step) break;
+    walked += step;
+    keep = i - 1;
+  }
+  if (keep == n - 1 || keep == 0 || walked > kCentreTerminalReach * r[keep]) return;
+  p.resize(keep + 1);
+  r.resize(keep + 1);
 }
 
 std::vector<Point> Resample(const std::vector<Point>& points, bool closed) {
@@ -1057,11 +1080,17 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       MeetCrossing(p, r, stroke.startNode, graph, chords, outline);
       std::reverse(p.begin(), p.end());
       std::reverse(r.begin(), r.end());
-      if (stroke.freeEnd) ExtendCutEnd(stroke.points, stroke.clearance.back(), outline);
+      if (stroke.freeEnd) {
+        TrimRoundEnd(p, r);
+        ExtendCutEnd(p, r, outline);
+      }
       if (stroke.freeStart) {
-        std::reverse(stroke.points.begin(), stroke.points.end());
-        ExtendCutEnd(stroke.points, stroke.clearance.front(), outline);
-        std::reverse(stroke.points.begin(), stroke.points.end());
+        std::reverse(p.begin(), p.end());
+        std::reverse(r.begin(), r.end());
+        TrimRoundEnd(p, r);
+        ExtendCutEnd(p, r, outline);
+        std::reverse(p.begin(), p.end());
+        std::reverse(r.begin(), r.end());
       }
     }
     // Pieces between corners are smoothed apart so the corners stay sharp; a splitting corner

@@ -51,6 +51,10 @@ inline constexpr double kCentreStraightThrough = 0.96;
 // 45° off the stroke's direction lies farther than this many half-widths; a round end is the
 // pen's own footprint and the stroke ends at its centre.
 inline constexpr double kCentreCutEnd = 1.2;
+// Towards a free end in a round terminal the clearance falls by at least kCentreTerminalSlope
+// for every unit the axis goes on, over at most kCentreTerminalReach of the pen's half-width.
+inline constexpr double kCentreTerminalSlope = 0.6;
+inline constexpr double kCentreTerminalReach = 1.2;
 // Corners: the stroke turns by at least kCentreCornerTurn (40°) between two runs, each
 // kCentreCornerRun half-widths long and straight within kCentreCornerStraight half-widths, that
 // stand kCentreCornerGap half-widths either side of the bend; turns from kCentreSplitTurn (80°)

@@ -71,6 +71,13 @@ PointRing Capsule(double l, double w) {
   return ring;
 }
 
+// The ring with every point rounded to a grid of `step`, as a font's integer units leave a round
+// end: its short lines no longer all the same.
+PointRing Snapped(PointRing ring, double step) {
+  for (Point& p : ring) p = {std::round(p.x / step) * step, std::round(p.y / step) * step};
+  return ring;
+}
+
 double OneWay(const std::vector<Polyline>& from, const std::vector<Polyline>& to) {
   double worst = 0.0;
   for (const Polyline& line : from) {
@@ -160,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                   0.05},
         // Round ends are the pen's footprint: the stroke ends at their centres.
         ShapeCase{"Capsule", {Capsule(6, 1)}, {Across(0, 6)}, 0.1},
+        // ... also when the round ends' lines are uneven, as a font's are: no run out to the
+        // outline's edge, no hook.
+        ShapeCase{"CapsuleInFontUnits", {Snapped(Capsule(6, 1), 0.013)}, {Across(0, 6)}, 0.1},
+        ShapeCase{"ObliqueCapsuleInFontUnits",
+                  {Snapped(RotatedRing(Capsule(6, 0.7), 23), 0.011)},
+                  {Across(23, 6)},
+                  0.1},
         // A square corner is put back where the axis rounds it off, and the pen lifts there.
         ShapeCase{"L", {StarOutline({0, 90}, {8, 8}, 1)}, {Arm(0, 8), Arm(90, 8)}, 0.1},
         // A gentle bend stays one stroke, its corner sharp.
