@@ -119,6 +119,18 @@ GlyphScore Score(int code, const Strokes& truth, const Strokes& found, double wi
   return score;
 }
 
+double OneWay(const Strokes& from, const Strokes& to) {
+  double worst = 0.0;
+  for (const Polyline& line : from) {
+    for (Point p : Samples(line)) worst = std::max(worst, DistanceToStrokes(p, to));
+  }
+  return worst;
+}
+
+double Hausdorff(const Strokes& a, const Strokes& b) {
+  return std::max(OneWay(a, b), OneWay(b, a));
+}
+
 bool Compared(int code) {
   return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z') ||
          (code >= '0' && code <= '9');
@@ -258,6 +270,24 @@ int Accuracy(const std::string& path) {
   PrintTable(glyphs, {1.5, 3.0, 4.5}, [&glyphs](int code, double width) {
     return std::optional<EntityList>(PenPaths(CentreLines(Thicken(glyphs.at(code), width))));
   });
+  // How far arc fitting moves the strokes from the lines it replaces.
+  std::printf("\nfitted against unfitted strokes, greatest distance:");
+  for (double width : {1.5, 3.0, 4.5}) {
+    double worst = 0.0;
+    int worstCode = 0;
+    for (const auto& [code, truth] : glyphs) {
+      if (!Compared(code)) continue;
+      const std::vector<PointRing> ink = Thicken(truth, width);
+      CentreLineOptions plain;
+      plain.fitArcs = false;
+      const double d = Hausdorff(StrokesOf(CentreLines(ink)), StrokesOf(CentreLines(ink, plain)));
+      if (d > worst) {
+        worst = d;
+        worstCode = code;
+      }
+    }
+    std::printf(" width %.1f: %.3f (%c)", width, worst, worstCode);
+  }
   std::printf("\n");
   PrintDejaVuCount();
   return 0;

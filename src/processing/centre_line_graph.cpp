@@ -842,7 +842,8 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
 }
 
 // The arc fitter checks its arcs at the joints it keeps; an arc laid over a long straight run
-// can bulge away from it in between, so every arc's middle must stay near the points it replaces.
+// can bulge away from it in between, so every arc must stay near the points it replaces all
+// along (checked at eighths of its sweep).
 bool FitsPoints(const EntityList& fitted, const std::vector<Point>& points) {
   for (const Entity& e : fitted) {
     if (!e.IsArc()) continue;
@@ -852,14 +853,30 @@ bool FitsPoints(const EntityList& fitted, const std::vector<Point>& points) {
     if (e.kind == EntityKind::kArcClockwise) std::swap(from, to);
     double sweep = std::fmod(to - from + 4.0 * kPi, 2.0 * kPi);
     if (sweep <= 0.0) sweep = 2.0 * kPi;
-    const Point middle = PolarPoint(arc.center, arc.radius, from + sweep / 2.0);
-    double best = kInfinity;
-    for (std::size_t i = 1; i < points.size(); ++i) {
-      best = std::min(best, DistanceToSegment({points[i - 1], points[i]}, middle));
+    for (int k = 1; k < 8; ++k) {
+      const Point at = PolarPoint(arc.center, arc.radius, from + sweep * k / 8.0);
+      double best = kInfinity;
+      for (std::size_t i = 1; i < points.size(); ++i) {
+        best = std::min(best, DistanceToSegment({points[i - 1], points[i]}, at));
+      }
+      if (best > kCentreFitCheck) return false;
     }
-    if (best > kCentreFitCheck) return false;
   }
   return true;
+}
+
+// The stroke's lines fitted with arcs where they hold, at the options' tolerance or a finer one.
+EntityList FitStroke(const EntityList& lines, const std::vector<Point>& points,
+                     const CentreLineOptions& options) {
+  if (!options.fitArcs || lines.size() <= 2) return lines;
+  ArcFitSettings settings = options.arcFit;
+  for (int attempt = 0; attempt < kCentreFitTries; ++attempt) {
+    EntityList fitted = lines;
+    FitArcs(fitted, 1, static_cast<std::ptrdiff_t>(fitted.size()), settings);
+    if (FitsPoints(fitted, points)) return fitted;
+    settings.arcFitTolerance /= 2.0;
+  }
+  return lines;
 }
 
 // Douglas-Peucker: the fewest of the points that keep the polyline within `tolerance`, so that
@@ -1048,15 +1065,11 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       if (closed && pieces.size() == 1) points.back() = points.front();
       Smooth(points, closed && pieces.size() == 1);
       EntityList lines;
-      points = Simplify(points, ArcFitTolerance(options.arcFit));
+      points = Simplify(points, kPlotterSimplifyShare * ArcFitTolerance(options.arcFit));
       for (std::size_t i = 1; i < points.size(); ++i) {
         if (points[i - 1] != points[i]) lines.push_back(MakeLine(points[i - 1], points[i]));
       }
-      if (options.fitArcs && lines.size() > 2) {
-        EntityList fitted = lines;
-        FitArcs(fitted, 1, static_cast<std::ptrdiff_t>(fitted.size()), options.arcFit);
-        if (FitsPoints(fitted, points)) lines = std::move(fitted);
-      }
+      lines = FitStroke(lines, points, options);
       stroke.insert(stroke.end(), lines.begin(), lines.end());
     }
     if (stroke.empty()) return;

@@ -68,8 +68,10 @@ inline constexpr double kCentreSplitTurn = 1.4;
 // centre of a round join is exactly one half-width from it, and a little slack takes the
 // flattening of the outline's arcs.
 inline constexpr double kCentreCornerPen = 0.95;
-// A fitted arc whose middle strays farther than this (drawing units) from the stroke is not used.
+// A fitted arc that strays farther than this (drawing units) from the stroke anywhere is not
+// used; the fit is tried again at half the tolerance, up to kCentreFitTries times.
 inline constexpr double kCentreFitCheck = 0.05;
+inline constexpr int kCentreFitTries = 3;
 // A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
 // the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
 // a round-ended dash as long as it is wide 1.5; a stroke of any length gives more. A dot at least
@@ -85,7 +87,7 @@ inline constexpr double kCentreSampleStep = 0.2;
 
 struct CentreLineOptions {
   bool fitArcs = true;
-  ArcFitSettings arcFit{20.0, kDefaultColinearSetting};
+  ArcFitSettings arcFit{kPlotterArcFitTolerance * kArcFitSettingScale, kDefaultColinearSetting};
 };
 
 // One closed ring of points per contour (the closing point need not repeat the first).

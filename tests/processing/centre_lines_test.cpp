@@ -273,8 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                }
                return ring;
              }()},
+            // The ring round the diamond's rounded corners is fitted with arcs at the plotter
+            // tolerance, which may cut its corners a little more than the traced line does.
             {Across(90, 5), Through({{1, 8}, {0, 9}, {-1, 8}, {0, 7}, {1, 8}})},
-            0.15},
+            0.2},
         DotCase{"DotAlone", {Circle({3, 2}, 1, 64)}, {Short({3, 2})}, 0.15},
         // A square dot as wide as the stem's pen is a touch of that pen.
         DotCase{"SquareDotAsWideAsThePen",
