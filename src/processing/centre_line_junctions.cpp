@@ -245,10 +245,28 @@ std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen
   double walked = 0.0;
   std::size_t i = first;
   Point at{from.x + distance * side.x, from.y + distance * side.y};
+  Point heading{0.0, 0.0};
   for (std::size_t steps = 0; steps < outline.Size(); ++steps) {
     const Point corner = forward ? outline[i].end : outline[i].start;
     walked += Distance(at, corner);
     if (walked > limit) return std::nullopt;
+    // Where the edge turns sharply (a notch, not a curve blending in) to run along the stroke,
+    // the branch has become the stroke's own side: it joins the stroke's centre line square
+    // across from there.
+    const Segment& s = outline[i];
+    const double len = Distance(s.start, s.end);
+    const Point dir =
+        len > 0.0 ? Point{(s.end.x - s.start.x) / len, (s.end.y - s.start.y) / len} : heading;
+    const bool notch = steps > 0 && std::fabs(std::remainder(
+                                        std::atan2(dir.y, dir.x) - std::atan2(heading.y, heading.x),
+                                        2.0 * kPi)) >= kCentreNotchTurn;
+    heading = dir;
+    if (notch && std::fabs(dir.x * v.y - dir.y * v.x) < kCentreEdgeAlong) {
+      const Point q = path.back();
+      const double along = (q.x - chord.start.x) * v.x + (q.y - chord.start.y) * v.y;
+      path.push_back({chord.start.x + along * v.x, chord.start.y + along * v.y});
+      return path;
+    }
     const Point shift = inward(i);
     const Point c{corner.x + shift.x, corner.y + shift.y};
     const double before = across(path.back());

@@ -41,6 +41,11 @@ inline constexpr double kCentreJunctionReach = 1.5;
 // away from where it left) is followed down its open edge to the stroke's centre line; a squarer
 // branch is drawn on straight, both its edges telling the same.
 inline constexpr double kCentreSlantJoin = 0.3;
+// Followed down, that edge has reached the stroke where it turns by kCentreNotchTurn (radians,
+// 30°) or more at one corner of the outline to run along it: the sine of its angle with the
+// stroke below kCentreEdgeAlong (20°).
+inline constexpr double kCentreNotchTurn = 0.52;
+inline constexpr double kCentreEdgeAlong = 0.34;
 // A stroke running through a junction is drawn straight across it unless its ways in and out
 // turn by this much (radians, 20°): then they meet at a corner, as the arm and stem of a Y.
 inline constexpr double kCentreThroughTurn = 0.35;

@@ -291,13 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
 struct JoinCase {
   std::string name;
   std::vector<Polyline> strokes;
+  double pen = 0.75;  // the radius of the pen that drew them
 };
 
 class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
   const JoinCase& c = GetParam();
-  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, 0.75)));
+  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, c.pen)));
   EXPECT_EQ(found.size(), c.strokes.size());
   EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
 }
@@ -309,6 +310,11 @@ INSTANTIATE_TEST_SUITE_P(
         // line where it left it, not where the ink parts.
         JoinCase{"ArchLeavingAStem",
                  {Through({{0, 12}, {0, 0}}), Through({{0, 4}, {1.4, 7.8}, {4, 10}, {7, 10.5}})}},
+        // The same with a pen as wide as a text font's stems: the branch's underside meets the
+        // stem in a notch, and the branch joins the stem's centre line there, not down along it.
+        JoinCase{"BranchLeavingAWideStem",
+                 {Through({{0, 14}, {0, 0}}), Through({{0, 8}, {4, 12}, {9, 13}})},
+                 1.5},
         // The arm and stem of a Y drawn as one stroke keep their corner where the other arm
         // joins.
         JoinCase{"Y", {Through({{-5, 12}, {0, 6}, {0, 0}}), Through({{5, 12}, {0, 6}})}},
