@@ -130,6 +130,7 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     Point axis;  // the axis point the corner is seen from
     double pen;
     Point outward;  // the runs' bisector, out of the bend
+    bool sharp = true;
   };
   std::vector<Candidate> found;
   for (std::size_t i = 1; i + 1 < n; ++i) {
@@ -173,7 +174,13 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (!overlaps) chosen.push_back(c);
   }
   if (chosen.empty()) return {};
-  for (Candidate& c : chosen) c.corner = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
+  for (Candidate& c : chosen) {
+    const Point crossing = c.corner;
+    c.corner = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
+    // The pen's centre comes out to where the runs cross only at a corner it turned on the spot;
+    // a bend it drew round a curve wider than itself keeps the pen down.
+    c.sharp = Distance(c.corner, crossing) <= kCentreSharpReach * c.pen;
+  }
   std::sort(chosen.begin(), chosen.end(),
             [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
   std::vector<Point> np;
@@ -190,7 +197,7 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
       np.push_back(q);
       nr.push_back(ri);
     }
-    corners.push_back({c.corner, c.turn >= kCentreSplitTurn});
+    corners.push_back({c.corner, c.turn >= kCentreSplitTurn && c.sharp});
     while (i < n && s[i] <= c.to) ++i;
   }
   for (; i < n; ++i) {

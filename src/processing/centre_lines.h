@@ -69,6 +69,9 @@ inline constexpr double kCentreCornerRun = 2.0;
 inline constexpr double kCentreCornerStraight = 0.15;
 inline constexpr double kCentreCornerGap = 2.0;
 inline constexpr double kCentreSplitTurn = 1.4;
+// A corner splits the stroke only where the pen's centre reaches within this many half-widths of
+// where the runs cross; short of that the pen went round a curve.
+inline constexpr double kCentreSharpReach = 0.25;
 // A put-back corner keeps at least this share of the runs' half-width from the outline: the pen
 // centre of a round join is exactly one half-width from it, and a little slack takes the
 // flattening of the outline's arcs.
