@@ -64,15 +64,18 @@ void Smooth(std::vector<Point>& p, bool closed) {
 // square before the runs meet (the flat top of an A), the corner is drawn out to the cut. `from`
 // is the axis point inside the bend, `corner` where the runs cross, `outward` the bisector of the
 // runs pointing out of the bend.
-Point CornerTip(Point from, Point corner, Point outward, double pen, const CentreOutline& outline) {
+// Answers the tip and whether the pen turned there on the spot (at the runs' crossing or the cut)
+// rather than going round a curve wider than itself.
+std::pair<Point, bool> CornerTip(Point from, Point corner, Point outward, double pen,
+                                 const CentreOutline& outline) {
   const double reach = Distance(from, corner);
-  if (reach <= 0.0) return corner;
+  if (reach <= 0.0) return {corner, true};
   const Point u{(corner.x - from.x) / reach, (corner.y - from.y) / reach};
   auto along = [&](double t) { return Point{from.x + t * u.x, from.y + t * u.y}; };
   const double hit = RayHit(from, u.x, u.y, outline);
   const double limit = std::min(reach, hit);
   const double enough = kCentreCornerPen * pen;
-  if (outline.Clearance(along(limit)) >= enough) return corner;
+  if (outline.Clearance(along(limit)) >= enough) return {corner, true};
   // Stepping back from the far end: on the way out from the axis the clearance can dip past the
   // notch inside the bend before it rises round the corner's centre.
   const double step = 0.05 * pen;
@@ -86,13 +89,15 @@ Point CornerTip(Point from, Point corner, Point outward, double pen, const Centr
     (outline.Clearance(along(t)) >= enough ? inside : outside) = t;
   }
   const Point tip = along(inside);
-  if (hit >= reach) return tip;
+  const bool onTheSpot = Distance(tip, corner) <= kCentreSharpReach * pen;
+  if (hit >= reach) return {tip, onTheSpot};
   // Judged on the bisector, where the cut crosses it: the axis point may lie off to one side.
   const double back = RayHit(corner, -outward.x, -outward.y, outline);
-  if (!std::isfinite(back)) return tip;
+  if (!std::isfinite(back)) return {tip, onTheSpot};
   const Point cut{corner.x - back * outward.x, corner.y - back * outward.y};
   const Point under{cut.x - pen * outward.x, cut.y - pen * outward.y};
-  return SquareEnd(under, outward, pen, outline) ? cut : tip;
+  if (SquareEnd(under, outward, pen, outline)) return {cut, true};
+  return {tip, onTheSpot};
 }
 
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
@@ -174,12 +179,9 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     if (!overlaps) chosen.push_back(c);
   }
   if (chosen.empty()) return {};
+  // A bend the pen drew round a curve wider than itself keeps the pen down.
   for (Candidate& c : chosen) {
-    const Point crossing = c.corner;
-    c.corner = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
-    // The pen's centre comes out to where the runs cross only at a corner it turned on the spot;
-    // a bend it drew round a curve wider than itself keeps the pen down.
-    c.sharp = Distance(c.corner, crossing) <= kCentreSharpReach * c.pen;
+    std::tie(c.corner, c.sharp) = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
   }
   std::sort(chosen.begin(), chosen.end(),
             [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
