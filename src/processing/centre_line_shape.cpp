@@ -102,8 +102,9 @@ std::pair<Point, bool> CornerTip(Point from, Point corner, Point outward, double
 
 // The axis rounds a sharp corner off, cutting its inside by up to a stroke width or more. Where
 // the stroke runs straight into a bend and straight out of it, the corner is put back where the
-// two straight runs meet. A corner that turns by kCentreSplitTurn or more splits the stroke, as a
-// hand lifts the pen there.
+// two straight runs meet, when the pen turned there on the spot; a bend it went round (a curve
+// wider than the pen, as a text font's bowls are) keeps the axis's own curve. A corner that
+// turns by kCentreSplitTurn or more splits the stroke, as a hand lifts the pen there.
 
 std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r,
                                    const CentreOutline& outline) {
@@ -183,6 +184,11 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
   for (Candidate& c : chosen) {
     std::tie(c.corner, c.sharp) = CornerTip(c.axis, c.corner, c.outward, c.pen, outline);
   }
+  // A bend the pen went round is the axis's own curve: no corner is put in.
+  chosen.erase(
+      std::remove_if(chosen.begin(), chosen.end(), [](const Candidate& c) { return !c.sharp; }),
+      chosen.end());
+  if (chosen.empty()) return {};
   std::sort(chosen.begin(), chosen.end(),
             [](const Candidate& x, const Candidate& y) { return x.from < y.from; });
   std::vector<Point> np;
@@ -212,41 +218,71 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
 }
 
 // The arc fitter checks its arcs at the joints it keeps; an arc laid over a long straight run
-// can bulge away from it in between, so every arc must stay near the points it replaces all
-// along (checked at eighths of its sweep).
-bool FitsPoints(const EntityList& fitted, const std::vector<Point>& points) {
-  for (const Entity& e : fitted) {
-    if (!e.IsArc()) continue;
-    const ArcRecord arc = ToArcRecord(e);
-    double from = PointAngle(arc.center, arc.start);
-    double to = PointAngle(arc.center, arc.end);
-    if (e.kind == EntityKind::kArcClockwise) std::swap(from, to);
-    double sweep = std::fmod(to - from + 4.0 * kPi, 2.0 * kPi);
-    if (sweep <= 0.0) sweep = 2.0 * kPi;
-    for (int k = 1; k < 8; ++k) {
-      const Point at = PolarPoint(arc.center, arc.radius, from + sweep * k / 8.0);
-      double best = kInfinity;
-      for (std::size_t i = 1; i < points.size(); ++i) {
-        best = std::min(best, DistanceToSegment({points[i - 1], points[i]}, at));
-      }
-      if (best > kCentreFitCheck) return false;
+// can bulge away from it in between, so an arc must stay near the points it replaces all along
+// (checked at eighths of its sweep).
+bool ArcFitsPoints(const Entity& e, const std::vector<Point>& points) {
+  const ArcRecord arc = ToArcRecord(e);
+  double from = PointAngle(arc.center, arc.start);
+  double to = PointAngle(arc.center, arc.end);
+  if (e.kind == EntityKind::kArcClockwise) std::swap(from, to);
+  double sweep = std::fmod(to - from + 4.0 * kPi, 2.0 * kPi);
+  if (sweep <= 0.0) sweep = 2.0 * kPi;
+  for (int k = 1; k < 8; ++k) {
+    const Point at = PolarPoint(arc.center, arc.radius, from + sweep * k / 8.0);
+    double best = kInfinity;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      best = std::min(best, DistanceToSegment({points[i - 1], points[i]}, at));
     }
+    if (best > kCentreFitCheck) return false;
   }
   return true;
 }
 
-// The stroke's lines fitted with arcs where they hold, at the options' tolerance or a finer one.
+// The fitted stroke with every arc that strays put back as the lines it replaced; nothing when
+// an arc's ends are not among the points.
+std::optional<EntityList> KeepFittingArcs(const EntityList& fitted,
+                                          const std::vector<Point>& points) {
+  EntityList out;
+  std::size_t at = 0;  // the point the next entity starts from
+  auto find = [&](Point q) {
+    for (std::size_t i = at; i < points.size(); ++i) {
+      if (Distance(points[i], q) <= kCoincidence) return i;
+    }
+    return points.size();
+  };
+  for (const Entity& e : fitted) {
+    const std::size_t start = find(e.start);
+    if (start == points.size()) return std::nullopt;
+    at = start;
+    const std::size_t end = find(e.end);
+    if (end == points.size()) return std::nullopt;
+    if (e.IsArc() && !ArcFitsPoints(e, points)) {
+      for (std::size_t i = start + 1; i <= end; ++i) {
+        if (points[i - 1] != points[i]) out.push_back(MakeLine(points[i - 1], points[i]));
+      }
+    } else {
+      out.push_back(e);
+    }
+    at = end;
+  }
+  return out;
+}
+
+// The stroke's lines fitted with arcs where they hold, at the options' tolerance or a finer one:
+// whichever leaves the fewest pieces.
 EntityList FitStroke(const EntityList& lines, const std::vector<Point>& points,
                      const CentreLineOptions& options) {
   if (!options.fitArcs || lines.size() <= 2) return lines;
   ArcFitSettings settings = options.arcFit;
+  EntityList best = lines;
   for (int attempt = 0; attempt < kCentreFitTries; ++attempt) {
     EntityList fitted = lines;
     FitArcs(fitted, 1, static_cast<std::ptrdiff_t>(fitted.size()), settings);
-    if (FitsPoints(fitted, points)) return fitted;
+    const std::optional<EntityList> kept = KeepFittingArcs(fitted, points);
+    if (kept && kept->size() < best.size()) best = *kept;
     settings.arcFitTolerance /= 2.0;
   }
-  return lines;
+  return best;
 }
 
 // Douglas-Peucker: the fewest of the points that keep the polyline within `tolerance`, so that

@@ -76,9 +76,11 @@ inline constexpr double kCentreSharpReach = 0.25;
 // centre of a round join is exactly one half-width from it, and a little slack takes the
 // flattening of the outline's arcs.
 inline constexpr double kCentreCornerPen = 0.95;
-// A fitted arc that strays farther than this (drawing units) from the stroke anywhere is not
-// used; the fit is tried again at half the tolerance, up to kCentreFitTries times.
-inline constexpr double kCentreFitCheck = 0.05;
+// A fitted arc that strays farther than this (drawing units) from the stroke anywhere is put back
+// as the lines it replaced (a little inside the plotter's 0.05, as arcs are checked at eighths
+// of their sweep); the fit is also tried at half and a quarter of the tolerance
+// (kCentreFitTries in all), and the one with the fewest pieces kept.
+inline constexpr double kCentreFitCheck = 0.045;
 inline constexpr int kCentreFitTries = 3;
 // A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
 // the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
