@@ -77,6 +77,14 @@ inline constexpr double kDefaultArcFitSetting = 10.0;
 inline constexpr double kColinearSettingScale = 10000.0;
 inline constexpr double kDefaultColinearSetting = 15.0;
 
+// --- Centre lines ---------------------------------------------------------------------------
+// Centre lines are for pens far wider than this: their curves are fitted with arcs that stay
+// this close to the traced centre line, so a smooth bowl becomes a few tangent arcs and a
+// straight run one line, and the pen moves through them smoothly.
+inline constexpr double kPlotterArcFitTolerance = 0.04;
+// The traced line is first thinned to this share of that tolerance, before the arcs are fitted.
+inline constexpr double kPlotterSimplifyShare = 0.25;
+
 // --- Curves of imported drawings ------------------------------------------------------------
 // Elliptic images of arcs (blocks under non-uniform scales) are fitted with arcs this close to
 // their chords.

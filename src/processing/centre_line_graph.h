@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/primitives.h"
+#include "processing/centre_line_outline.h"
 #include "processing/centre_lines.h"
 
 namespace quillane {
@@ -38,7 +39,7 @@ struct AxisGraph {
 };
 
 // The strokes of an axis graph inside `outline` (its segments in drawing units), one chain each.
-EntityList StrokesOfAxis(AxisGraph& graph, const std::vector<Segment>& outline,
+EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
                          const CentreLineOptions& options);
 
 }  // namespace quillane

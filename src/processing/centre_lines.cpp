@@ -9,6 +9,8 @@
 #include <limits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include <boost/polygon/polygon.hpp>
 #include <boost/polygon/voronoi.hpp>
@@ -72,7 +74,12 @@ double SignedArea(const std::vector<IPoint>& ring) {
 // The filled shape, even-odd, as segments with the inside on their left: the rings are combined
 // by exclusive or, which also untangles overlapping and self-crossing contours so the diagram
 // gets segments that meet only at their ends.
-std::vector<ISegment> ShapeSegments(const std::vector<PointRing>& rings, const Grid& grid) {
+struct Shape {
+  std::vector<ISegment> segments;
+  std::vector<std::size_t> rings;  // where each ring's segments begin
+};
+
+Shape ShapeSegments(const std::vector<PointRing>& rings, const Grid& grid) {
   using namespace bp::operators;
   bp::polygon_set_data<int> shape;
   for (const PointRing& ring : rings) {
@@ -91,15 +98,17 @@ std::vector<ISegment> ShapeSegments(const std::vector<PointRing>& rings, const G
   std::vector<bp::polygon_with_holes_data<int>> pieces;
   shape.get(pieces);
 
-  std::vector<ISegment> segments;
-  auto add = [&segments](std::vector<IPoint> ring, bool outer) {
+  Shape out;
+  auto add = [&out](std::vector<IPoint> ring, bool outer) {
     if (ring.size() < 3) return;
     if ((SignedArea(ring) > 0.0) != outer) std::reverse(ring.begin(), ring.end());
+    const std::size_t first = out.segments.size();
     for (std::size_t i = 0; i < ring.size(); ++i) {
       const IPoint a = ring[i];
       const IPoint b = ring[(i + 1) % ring.size()];
-      if (a != b) segments.emplace_back(a, b);
+      if (a != b) out.segments.emplace_back(a, b);
     }
+    if (out.segments.size() > first) out.rings.push_back(first);
   };
   for (const auto& piece : pieces) {
     add(std::vector<IPoint>(piece.begin(), piece.end()), true);
@@ -107,7 +116,7 @@ std::vector<ISegment> ShapeSegments(const std::vector<PointRing>& rings, const G
       add(std::vector<IPoint>(hole->begin(), hole->end()), false);
     }
   }
-  return segments;
+  return out;
 }
 
 struct Vec {
@@ -133,8 +142,25 @@ double SegmentDistance(Vec p, Vec a, Vec b) {
 
 class AxisBuilder {
  public:
-  AxisBuilder(const std::vector<ISegment>& segments, const Grid& grid)
-      : segments_(segments), grid_(grid) {}
+  // The segments come ring by ring, each ring's segments in order, each ending where the next
+  // starts; `rings` says where each ring begins.
+  AxisBuilder(const std::vector<ISegment>& segments, const std::vector<std::size_t>& rings,
+              const Grid& grid)
+      : segments_(segments), grid_(grid), next_(segments.size()), previous_(segments.size()) {
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+      const std::size_t first = rings[k];
+      const std::size_t end = k + 1 < rings.size() ? rings[k + 1] : segments.size();
+      for (std::size_t i = first; i < end; ++i) {
+        next_[i] = i + 1 < end ? i + 1 : first;
+        previous_[next_[i]] = i;
+      }
+    }
+    std::unordered_map<std::int64_t, int> starts;
+    for (const ISegment& s : segments) ++starts[Key(s.low())];
+    for (const auto& [key, count] : starts) {
+      if (count > 1) shared_.insert(key);
+    }
+  }
 
   AxisGraph Build() {
     Diagram diagram;
@@ -199,16 +225,47 @@ class AxisBuilder {
       const Vec b = SegEnd(cell->source_index());
       return Cross({b.x - a.x, b.y - a.y}, {mid.x - a.x, mid.y - a.y}) > 0.0;
     }
-    // Both sites are outline corners: count crossings of a ray to the right.
+    // Both sites are outline corners and `mid` is nearest to them: nothing of the outline lies
+    // between it and the corner, so it is inside when it lies in the corner's inner wedge. A
+    // corner where rings touch has two wedges; there crossings of a ray to the right are counted.
+    const auto& cell = *edge.cell();
+    const std::size_t i = cell.source_index();
+    const bool start = cell.source_category() == bp::SOURCE_CATEGORY_SEGMENT_START_POINT;
+    if (shared_.count(Key(start ? segments_[i].low() : segments_[i].high())) == 0) {
+      return InsideAtCorner(cell, mid);
+    }
     bool inside = false;
-    for (std::size_t i = 0; i < segments_.size(); ++i) {
-      const Vec a = SegStart(i);
-      const Vec b = SegEnd(i);
+    for (std::size_t k = 0; k < segments_.size(); ++k) {
+      const Vec a = SegStart(k);
+      const Vec b = SegEnd(k);
       if ((a.y > mid.y) == (b.y > mid.y)) continue;
       const double x = a.x + (mid.y - a.y) / (b.y - a.y) * (b.x - a.x);
       if (x > mid.x) inside = !inside;
     }
     return inside;
+  }
+
+  static std::int64_t Key(const IPoint& p) {
+    return static_cast<std::int64_t>(p.x()) * (std::int64_t{1} << 32) +
+           static_cast<std::uint32_t>(p.y());
+  }
+
+  // The wedge between the two outline segments that meet at a point site, the inside on their
+  // left: at a convex corner the point must be left of both, at a reflex one left of either.
+  bool InsideAtCorner(const Diagram::cell_type& cell, Vec p) const {
+    const std::size_t i = cell.source_index();
+    const bool start = cell.source_category() == bp::SOURCE_CATEGORY_SEGMENT_START_POINT;
+    const std::size_t in = start ? previous_[i] : i;
+    const std::size_t out = start ? i : next_[i];
+    const Vec corner = SitePoint(cell);
+    const Vec a = SegStart(in);
+    const Vec b = SegEnd(out);
+    const Vec dIn{corner.x - a.x, corner.y - a.y};
+    const Vec dOut{b.x - corner.x, b.y - corner.y};
+    const Vec v{p.x - corner.x, p.y - corner.y};
+    const bool leftOfIn = Cross(dIn, v) > 0.0;
+    const bool leftOfOut = Cross(dOut, v) > 0.0;
+    return Cross(dIn, dOut) >= 0.0 ? leftOfIn && leftOfOut : leftOfIn || leftOfOut;
   }
 
   // The edge between a corner (focus) and a side (directrix) is a parabola; sampled in the
@@ -252,6 +309,9 @@ class AxisBuilder {
 
   const std::vector<ISegment>& segments_;
   const Grid& grid_;
+  std::vector<std::size_t> next_;
+  std::vector<std::size_t> previous_;
+  std::unordered_set<std::int64_t> shared_;  // corners where rings touch
   std::unordered_map<const Diagram::vertex_type*, int> nodes_;
 };
 
@@ -260,7 +320,8 @@ class AxisBuilder {
 EntityList CentreLines(const std::vector<PointRing>& rings, const CentreLineOptions& options) {
   const std::optional<Grid> grid = FitGrid(rings);
   if (!grid) return {};
-  const std::vector<ISegment> segments = ShapeSegments(rings, *grid);
+  const Shape shape = ShapeSegments(rings, *grid);
+  const std::vector<ISegment>& segments = shape.segments;
   if (segments.size() < 3) return {};
 
   std::vector<Segment> outline;
@@ -269,8 +330,8 @@ EntityList CentreLines(const std::vector<PointRing>& rings, const CentreLineOpti
     outline.push_back(
         {grid->FromGrid(s.low().x(), s.low().y()), grid->FromGrid(s.high().x(), s.high().y())});
   }
-  AxisGraph graph = AxisBuilder(segments, *grid).Build();
-  return StrokesOfAxis(graph, outline, options);
+  AxisGraph graph = AxisBuilder(segments, shape.rings, *grid).Build();
+  return StrokesOfAxis(graph, CentreOutline(std::move(outline)), options);
 }
 
 EntityList CentreLinesOfContours(const EntityList& contours, const CentreLineOptions& options) {

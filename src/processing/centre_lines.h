@@ -41,6 +41,11 @@ inline constexpr double kCentreJunctionReach = 1.5;
 // away from where it left) is followed down its open edge to the stroke's centre line; a squarer
 // branch is drawn on straight, both its edges telling the same.
 inline constexpr double kCentreSlantJoin = 0.3;
+// Followed down, that edge has reached the stroke where it turns by kCentreNotchTurn (radians,
+// 30°) or more at one corner of the outline to run along it: the sine of its angle with the
+// stroke below kCentreEdgeAlong (20°).
+inline constexpr double kCentreNotchTurn = 0.52;
+inline constexpr double kCentreEdgeAlong = 0.34;
 // A stroke running through a junction is drawn straight across it unless its ways in and out
 // turn by this much (radians, 20°): then they meet at a corner, as the arm and stem of a Y.
 inline constexpr double kCentreThroughTurn = 0.35;
@@ -51,6 +56,10 @@ inline constexpr double kCentreStraightThrough = 0.96;
 // 45° off the stroke's direction lies farther than this many half-widths; a round end is the
 // pen's own footprint and the stroke ends at its centre.
 inline constexpr double kCentreCutEnd = 1.2;
+// Towards a free end in a round terminal the clearance falls by at least kCentreTerminalSlope
+// for every unit the axis goes on, over at most kCentreTerminalReach of the pen's half-width.
+inline constexpr double kCentreTerminalSlope = 0.6;
+inline constexpr double kCentreTerminalReach = 1.2;
 // Corners: the stroke turns by at least kCentreCornerTurn (40°) between two runs, each
 // kCentreCornerRun half-widths long and straight within kCentreCornerStraight half-widths, that
 // stand kCentreCornerGap half-widths either side of the bend; turns from kCentreSplitTurn (80°)
@@ -60,12 +69,19 @@ inline constexpr double kCentreCornerRun = 2.0;
 inline constexpr double kCentreCornerStraight = 0.15;
 inline constexpr double kCentreCornerGap = 2.0;
 inline constexpr double kCentreSplitTurn = 1.4;
+// A corner splits the stroke only where the pen's centre reaches within this many half-widths of
+// where the runs cross; short of that the pen went round a curve.
+inline constexpr double kCentreSharpReach = 0.25;
 // A put-back corner keeps at least this share of the runs' half-width from the outline: the pen
 // centre of a round join is exactly one half-width from it, and a little slack takes the
 // flattening of the outline's arcs.
 inline constexpr double kCentreCornerPen = 0.95;
-// A fitted arc whose middle strays farther than this (drawing units) from the stroke is not used.
-inline constexpr double kCentreFitCheck = 0.05;
+// A fitted arc that strays farther than this (drawing units) from the stroke anywhere is put back
+// as the lines it replaced (a little inside the plotter's 0.05, as arcs are checked at eighths
+// of their sweep); the fit is also tried at half and a quarter of the tolerance
+// (kCentreFitTries in all), and the one with the fewest pieces kept.
+inline constexpr double kCentreFitCheck = 0.045;
+inline constexpr int kCentreFitTries = 3;
 // A piece of ink whose every axis point, with its clearance, lies within kCentreDotRound times
 // the piece's greatest half-width of the widest point is a dot: a disc gives 1, a square 1.41,
 // a round-ended dash as long as it is wide 1.5; a stroke of any length gives more. A dot at least
@@ -81,7 +97,7 @@ inline constexpr double kCentreSampleStep = 0.2;
 
 struct CentreLineOptions {
   bool fitArcs = true;
-  ArcFitSettings arcFit{20.0, kDefaultColinearSetting};
+  ArcFitSettings arcFit{kPlotterArcFitTolerance * kArcFitSettingScale, kDefaultColinearSetting};
 };
 
 // One closed ring of points per contour (the closing point need not repeat the first).

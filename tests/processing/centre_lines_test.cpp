@@ -71,6 +71,13 @@ PointRing Capsule(double l, double w) {
   return ring;
 }
 
+// The ring with every point rounded to a grid of `step`, as a font's integer units leave a round
+// end: its short lines no longer all the same.
+PointRing Snapped(PointRing ring, double step) {
+  for (Point& p : ring) p = {std::round(p.x / step) * step, std::round(p.y / step) * step};
+  return ring;
+}
+
 double OneWay(const std::vector<Polyline>& from, const std::vector<Polyline>& to) {
   double worst = 0.0;
   for (const Polyline& line : from) {
@@ -160,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                   0.05},
         // Round ends are the pen's footprint: the stroke ends at their centres.
         ShapeCase{"Capsule", {Capsule(6, 1)}, {Across(0, 6)}, 0.1},
+        // ... also when the round ends' lines are uneven, as a font's are: no run out to the
+        // outline's edge, no hook.
+        ShapeCase{"CapsuleInFontUnits", {Snapped(Capsule(6, 1), 0.013)}, {Across(0, 6)}, 0.1},
+        ShapeCase{"ObliqueCapsuleInFontUnits",
+                  {Snapped(RotatedRing(Capsule(6, 0.7), 23), 0.011)},
+                  {Across(23, 6)},
+                  0.1},
         // A square corner is put back where the axis rounds it off, and the pen lifts there.
         ShapeCase{"L", {StarOutline({0, 90}, {8, 8}, 1)}, {Arm(0, 8), Arm(90, 8)}, 0.1},
         // A gentle bend stays one stroke, its corner sharp.
@@ -259,8 +273,10 @@ INSTANTIATE_TEST_SUITE_P(
                }
                return ring;
              }()},
+            // The ring round the diamond's rounded corners is fitted with arcs at the plotter
+            // tolerance, which may cut its corners a little more than the traced line does.
             {Across(90, 5), Through({{1, 8}, {0, 9}, {-1, 8}, {0, 7}, {1, 8}})},
-            0.15},
+            0.2},
         DotCase{"DotAlone", {Circle({3, 2}, 1, 64)}, {Short({3, 2})}, 0.15},
         // A square dot as wide as the stem's pen is a touch of that pen.
         DotCase{"SquareDotAsWideAsThePen",
@@ -275,13 +291,14 @@ INSTANTIATE_TEST_SUITE_P(
 struct JoinCase {
   std::string name;
   std::vector<Polyline> strokes;
+  double pen = 0.75;  // the radius of the pen that drew them
 };
 
 class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
   const JoinCase& c = GetParam();
-  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, 0.75)));
+  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, c.pen)));
   EXPECT_EQ(found.size(), c.strokes.size());
   EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
 }
@@ -293,6 +310,11 @@ INSTANTIATE_TEST_SUITE_P(
         // line where it left it, not where the ink parts.
         JoinCase{"ArchLeavingAStem",
                  {Through({{0, 12}, {0, 0}}), Through({{0, 4}, {1.4, 7.8}, {4, 10}, {7, 10.5}})}},
+        // The same with a pen as wide as a text font's stems: the branch's underside meets the
+        // stem in a notch, and the branch joins the stem's centre line there, not down along it.
+        JoinCase{"BranchLeavingAWideStem",
+                 {Through({{0, 14}, {0, 0}}), Through({{0, 8}, {4, 12}, {9, 13}})},
+                 1.5},
         // The arm and stem of a Y drawn as one stroke keep their corner where the other arm
         // joins.
         JoinCase{"Y", {Through({{-5, 12}, {0, 6}, {0, 0}}), Through({{5, 12}, {0, 6}})}},
