@@ -7,6 +7,7 @@
 
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -259,10 +260,12 @@ class Reader {
   void Warn(DXFReadResult& result) const {
     result.warnings = refusals_;
     if (stoppedByCount_)
-      result.warnings.push_back("The drawing makes more than " +
-                                std::to_string(limits_.maxEntities) +
-                                " lines and arcs; reading stopped there and what was read before "
-                                "is shown.");
+      result.warnings.push_back(
+          "The drawing makes more than " + std::to_string(limits_.maxEntities) +
+          " lines and arcs; reading stopped there and " +
+          (result.entities.empty()
+               ? std::string("nothing was read before it.")
+               : "the " + std::to_string(result.entities.size()) + " read before it are kept."));
     if (deepBlocks_)
       result.warnings.push_back("Blocks nested more than " + std::to_string(limits_.maxBlockDepth) +
                                 " levels deep were not expanded further.");
@@ -582,11 +585,21 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// A stream over a regular file of at most `limit` bytes; null with `error` set otherwise.
+std::unique_ptr<std::FILE, FileCloser> OpenStream(const std::string& path, std::uint64_t limit,
+                                                  std::string* error) {
+  const int fd = OpenFileForReading(path, limit, error);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+  if (!file) ::close(fd);
+  return file;
+}
+
 }  // namespace
 
 bool IsBinaryDXF(const std::string& path) {
   if (path.empty()) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file = OpenStream(path, kDefaultReadLimit, nullptr);
   if (!file) return false;
   // The first line only, and no more of it than any real header holds.
   std::string start(4096, '\0');
@@ -618,11 +631,12 @@ DXFReadResult ReadDXFFile(const std::string& path, DXFReadControl* control,
                           const DXFLimits& limits) {
   DXFReadResult result;
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::string refusal;
+  std::unique_ptr<std::FILE, FileCloser> file = OpenStream(path, limits.maxBytes, &refusal);
   if (!file) {
     const int error = errno;
     result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
-    result.error = std::strerror(error ? error : EIO);
+    result.error = error == ENOENT ? std::strerror(error) : refusal;
     return result;
   }
   char start[4] = {};
