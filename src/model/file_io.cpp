@@ -267,7 +267,7 @@ std::string FileBehindLinks(const std::string& path) {
 FileIdentity IdentityOf(const std::string& path) {
   FileIdentity identity;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return identity;
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return identity;
   identity.exists = true;
   identity.device = static_cast<unsigned long long>(info.st_dev);
   identity.inode = static_cast<unsigned long long>(info.st_ino);

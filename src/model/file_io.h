@@ -39,7 +39,8 @@ struct FileIdentity {
   long long modifiedNs = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
-// The identity of the file behind `path` (links followed); `exists` false when there is none.
+// The identity of the file behind `path` (links followed); `exists` false when there is no
+// regular file there.
 FileIdentity IdentityOf(const std::string& path);
 
 // Saves `bytes` as the file at `path`. A symbolic link is followed to the file it names (a
