@@ -233,23 +233,22 @@ TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
 }
 
 TEST(DXFCountBoundTest, TheMessageSaysWhatWasReadBeforeTheBoundOrThatNothingWas) {
-  std::string spline = Pairs({"0", "SPLINE", "8", "0", "71", "3", "73", "50"});
-  for (int i = 0; i < 50; ++i) spline += Pairs({"10", std::to_string(i), "20", "0"});
-  const std::string lines = Line("0", "0", "0", "1", "0") + Line("0", "0", "1", "1", "1");
-  DXFLimits limits;
-  limits.maxEntities = 20;
+  std::string lines;
+  for (int i = 0; i < 5; ++i) lines += Line("0", "0", std::to_string(i), "1", "0");
   struct Case {
-    std::string entities;
+    std::size_t bound;
     std::size_t kept;
     const char* says;
   };
   const Case cases[] = {
-      {spline + lines, 0, "reading stopped there and nothing was read before it."},
-      {lines + spline, 2, "reading stopped there and the 2 read before it are kept."},
+      {0, 0, "reading stopped there and nothing was read before it."},
+      {2, 2, "reading stopped there and the 2 read before it are kept."},
   };
   for (const Case& c : cases) {
+    DXFLimits limits;
+    limits.maxEntities = c.bound;
     const DXFReadResult result = ReadDXFText(
-        Pairs({"0", "SECTION", "2", "ENTITIES"}) + c.entities + Pairs({"0", "ENDSEC", "0", "EOF"}),
+        Pairs({"0", "SECTION", "2", "ENTITIES"}) + lines + Pairs({"0", "ENDSEC", "0", "EOF"}),
         limits);
     EXPECT_EQ(result.entities.size(), c.kept);
     ASSERT_EQ(result.warnings.size(), 1u);
