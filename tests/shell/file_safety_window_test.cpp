@@ -1,6 +1,7 @@
 // Two windows on one file, and the settings file at its edges: the real main windows offscreen,
 // their questions answered by clicking the real message box's buttons.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 
 #include "model/character_file.h"
 #include "model/file_io.h"
+#include "model/save_journal.h"
 #include "model/settings_store.h"
 #include "shell/main_window.h"
 #include "shell/qsettings_store.h"
@@ -106,6 +108,32 @@ TEST_F(TwoWindowsTest, TheSecondSaveOfOneFileAsksInsteadOfOverwriting) {
   EXPECT_EQ(LinesInA(path), 3u);
   EXPECT_EQ(LinesInA(Path("Copy.chr")), 3u);
   EXPECT_EQ(first_->editor().CurrentFile(), Path("Copy.chr"));
+}
+
+TEST_F(TwoWindowsTest, OpeningAFileWhoseSaveWasInterruptedAsksToFinishIt) {
+  qputenv("XDG_DATA_HOME", (home_.path() + "/data").toUtf8());
+  const std::string path = Path("Half.chr");
+  CharacterSet fresh;
+  fresh[65].entities.push_back(MakeLine({4, 0}, {4, 21}, 1));
+  fresh[200].entities.push_back(MakeLine({4, 0}, {4, 1}, 1));
+  const std::string content = FormatCharacterFile(fresh);
+  // The start of the new content over an old file, and the journal beside it.
+  ASSERT_TRUE(WriteFileAtomically(
+      path, content.substr(0, content.size() / 2) +
+                FormatCharacterFile(CharacterSet{}).substr(content.size() / 2)));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  ASSERT_TRUE(WriteFileAtomically(JournalPlaces(path, info.st_dev, info.st_ino).front(),
+                                  FormatJournal(path, info.st_dev, info.st_ino, content)));
+
+  const QString question =
+      AnswerBox("Finish Save", [&] { first_->OpenGivenFile(QString::fromStdString(path)); });
+  EXPECT_TRUE(question.startsWith(QString::fromStdString("The last save of " + path)))
+      << question.toStdString();
+  EXPECT_EQ(ReadWholeFile(path), content);
+  EXPECT_EQ(first_->editor().CurrentFile(), path);
+  EXPECT_FALSE(FindInterruptedSave(path));
+  qunsetenv("XDG_DATA_HOME");
 }
 
 class SettingsFileTest : public testing::Test {
