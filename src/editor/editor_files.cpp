@@ -28,6 +28,7 @@ std::string Filled(const char* text, const std::string& path) {
   out.replace(out.find("%s"), 2, path);
   return out;
 }
+
 // More warnings than this from one file are summarised: a damaged file must not bury the user
 // under one box per character.
 constexpr std::size_t kWarningsShown = 8;
