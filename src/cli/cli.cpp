@@ -52,8 +52,9 @@ void PrintHelp(std::ostream& out) {
   out << "\nOptions:\n"
          "  -h, --help          show this help and exit\n"
          "      --version       show the version and exit\n\n"
-         "Exit status: 0 on success, 1 when a file cannot be read or written, 2 for wrong\n"
-         "arguments.\n";
+         "Exit status: 0 on success, 1 when a file cannot be read or written (also a file\n"
+         "that holds no characters, or whose last save was interrupted: open it in the\n"
+         "editor to finish or drop that save), 2 for wrong arguments.\n";
 }
 
 }  // namespace

@@ -5,10 +5,23 @@
 
 #include "cli/cli_support.h"
 #include "model/character_file.h"
+#include "model/save_journal.h"
 
 namespace quillane::cli {
 
 std::optional<CharacterSet> LoadSet(CliContext& context, const std::string& path) {
+  // A file whose last save was cut off may be half old, half new: no batch job should build on
+  // it or save over it. The editor offers to finish the save when it opens the file.
+  if (const std::optional<InterruptedSave> interrupted = FindInterruptedSave(path);
+      interrupted && !interrupted->complete) {
+    context.err << "quillane-cli: warning: the last save of " << path
+                << " was interrupted before it finished, and the file may be incomplete; its "
+                   "journal "
+                << interrupted->journal
+                << " holds the new content. Open the file in the editor to finish the save or "
+                   "keep the file as it is.\n";
+    return std::nullopt;
+  }
   const DefinitionsRead read = ReadCharacterFile(path);
   if (!read.ok) {
     context.err << "quillane-cli: could not read character file: " << read.error << "\n";

@@ -53,6 +53,11 @@ class TranscriptUi : public EditorUi {
     out_ << "box: " << flat << "\n";
     // A script never discards work by accident: the save prompt is answered No only because a
     // script saves explicitly with "save".
+    // Nor does it decide for the user about a file changed on disk or a save left unfinished:
+    // those questions are cancelled.
+    if (buttons == MessageButtons::kOverwriteSaveAsCancel ||
+        buttons == MessageButtons::kFinishSaveKeepCancel)
+      return MessageAnswer::kCancel;
     return buttons == MessageButtons::kOk ? MessageAnswer::kOk : MessageAnswer::kNo;
   }
   std::optional<std::string> AskFileName(const FileDialogRequest&) override {

@@ -66,6 +66,12 @@ int RunTtf(CliContext& context) {
         character.entities = CentreLinesOfContours(character.entities);
     }
   }
+  if (!converted.loadFailures.empty())
+    context.err << "quillane-cli ttf: " << face->file << ": " << converted.loadFailures << "\n";
+  if (converted.glyphCount == 0) {
+    context.err << "quillane-cli ttf: no character could be converted; nothing was written\n";
+    return kExitFailure;
+  }
   if (!converted.scale.measured)
     context.err << "quillane-cli ttf: the font's capital A has no height: the characters are "
                    "unscaled\n";
@@ -78,8 +84,9 @@ const CliRegistration kTtf({"ttf", kUsage,
                             "trace an installed font (a family name or a font file) into a new "
                             "set; the resolution 0..100 (default 50) sets how finely curves are "
                             "followed; --centre-lines keeps the single strokes down the middle of "
-                            "each glyph instead of its "
-                            "outline",
+                            "each glyph instead of its outline; glyphs a damaged font cannot load "
+                            "are named with the damaged table, and nothing is written when no "
+                            "character could be converted",
                             RunTtf});
 
 }  // namespace

@@ -95,6 +95,7 @@ bool Editor::QueryClose() {
   closing_ = true;
   // Saved or let go on purpose: nothing is left to recover.
   RemoveRecoveryFile();
+  recoveryLock_.Release();
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "editor/editor_ui.h"
 #include "model/character_set.h"
 #include "model/edit_history.h"
+#include "model/file_io.h"
 #include "model/settings.h"
 
 namespace quillane {
@@ -196,6 +197,13 @@ class Editor {
   void ReplaceSet(CharacterSet set);
   bool WriteTo(const std::string& path, bool reportFailure);
   void AfterWrite(const std::string& path);
+  // Before a file is opened: a journal left by an interrupted save of it is finished or dropped
+  // as the user says. False when the file must not be opened (the user closed the question, or
+  // finishing failed).
+  bool ResolveInterruptedSave(const std::string& path);
+  // Save to the current file: when another program (or editor) changed the file since it was
+  // opened or saved here, asks Overwrite / Save As / Cancel. The save's result.
+  bool SaveChangedOnDisk();
   void ShowRecentFiles();
   // A command's picks and points name positions in the working list; before the list is replaced
   // (another character, tab, file or history step) the running command ends.
@@ -232,6 +240,7 @@ class Editor {
   bool changed_ = false;
   bool closing_ = false;
   std::string currentFile_;
+  FileIdentity fileIdentity_;  // the current file as it was opened or last saved here
   std::string shownWidthText_;
   FontChoice trueTypeFont_;  // what ShowWidth last put into the width box
   std::array<View, kTabCount> views_;
@@ -244,6 +253,7 @@ class Editor {
   std::unique_ptr<CommandEngine> engine_;
   std::string recoveryFolder_;
   std::string recoveryFile_;  // this editor's copy, empty while there is none
+  RecoveryLock recoveryLock_;
   ProcessPort processes_;
 };
 

@@ -7,6 +7,7 @@
 #include "model/character_file.h"
 #include "model/file_io.h"
 #include "model/file_names.h"
+#include "model/save_journal.h"
 
 namespace quillane {
 namespace {
@@ -16,6 +17,20 @@ constexpr const char* kChangedPrompt =
 constexpr const char* kOpenFailed = "Could not open character file!\r\n\r\n";
 constexpr const char* kWriteFailed = "Error writing file!";
 constexpr const char* kRecentMissing = "This character set could not be found: ";
+constexpr const char* kChangedOnDisk =
+    "The file changed on disk since it was opened.\r\n\r\n%s\r\n\r\nOverwrite it with this "
+    "character set, save this character set as another file, or cancel?";
+constexpr const char* kInterrupted =
+    "The last save of %s was interrupted before it finished: the file may hold part of its old "
+    "and part of its new content.\r\n\r\nFinish the save from the journal it left, or keep "
+    "the file as it is?";
+
+std::string Filled(const char* text, const std::string& path) {
+  std::string out(text);
+  out.replace(out.find("%s"), 2, path);
+  return out;
+}
+
 // More warnings than this from one file are summarised: a damaged file must not bury the user
 // under one box per character.
 constexpr std::size_t kWarningsShown = 8;
@@ -66,6 +81,7 @@ void Editor::New() {
   ShowWidth();
   ResetHistory();
   currentFile_.clear();
+  fileIdentity_ = {};
   ui_.SetTitle(Title());
   ClearEditFlag();
 }
@@ -82,14 +98,40 @@ void Editor::OpenGivenFile(const std::string& path) {
   if (ConfirmDiscard()) OpenCharacterFile(path);
 }
 
+bool Editor::ResolveInterruptedSave(const std::string& path) {
+  const std::optional<InterruptedSave> interrupted = FindInterruptedSave(path);
+  if (!interrupted) return true;
+  // Only the journal's removal was missed: the file is the new one.
+  if (interrupted->complete) {
+    DropInterruptedSave(*interrupted);
+    return true;
+  }
+  const MessageAnswer answer = ui_.ShowMessage(
+      Filled(kInterrupted, path), MessageButtons::kFinishSaveKeepCancel, MessageIcon::kWarning);
+  if (answer == MessageAnswer::kNo) {
+    DropInterruptedSave(*interrupted);
+    return true;
+  }
+  if (answer != MessageAnswer::kYes) return false;
+  std::string error;
+  if (FinishInterruptedSave(*interrupted, &error)) return true;
+  ui_.ShowMessage(std::string(kWriteFailed) + "\r\n\r\n" + error, MessageButtons::kOk,
+                  MessageIcon::kWarning);
+  return false;
+}
+
 void Editor::OpenCharacterFile(const std::string& path) {
-  if (!FileExists(path)) {
+  // Only a missing file is "not found"; a folder or a device is refused by the reader, which says
+  // why.
+  std::error_code ignored;
+  if (path.empty() || !std::filesystem::exists(path, ignored)) {
     ui_.ShowMessage(kOpenFailed, MessageButtons::kOk, MessageIcon::kWarning);
     return;
   }
+  if (!ResolveInterruptedSave(path)) return;
   // A file that cannot be read leaves the set as it was: an empty set saved over it would destroy
   // the user's work.
-  const DefinitionsRead read = ReadCharacterFile(path);
+  const DefinitionsRead read = ReadCharacterFile(path, ReadLimitBytes(settings_));
   if (!read.ok) {
     ui_.ShowMessage(std::string("Could not read character file!\r\n\r\n") + read.error,
                     MessageButtons::kOk, MessageIcon::kWarning);
@@ -108,6 +150,7 @@ void Editor::OpenCharacterFile(const std::string& path) {
   }
   ReplaceSet(std::move(build.set));
   currentFile_ = path;
+  fileIdentity_ = IdentityOf(path);
   ui_.SetTitle(Title());
   AddRecentFile(path);
   ClearEditFlag();
@@ -158,6 +201,19 @@ bool Editor::Save() {
   if (currentFile_.empty()) return SaveAs();
   // A failed save to the current file is reported like any other: silence would let the user
   // believe the work was kept.
+  return SaveChangedOnDisk();
+}
+
+bool Editor::SaveChangedOnDisk() {
+  // A file deleted since is simply written again: nothing of anyone's is lost by that.
+  const FileIdentity onDisk = IdentityOf(currentFile_);
+  if (onDisk.exists && onDisk != fileIdentity_) {
+    const MessageAnswer answer =
+        ui_.ShowMessage(Filled(kChangedOnDisk, currentFile_),
+                        MessageButtons::kOverwriteSaveAsCancel, MessageIcon::kWarning);
+    if (answer == MessageAnswer::kNo) return SaveAs();
+    if (answer != MessageAnswer::kYes) return false;
+  }
   return WriteTo(currentFile_, true);
 }
 
@@ -185,6 +241,7 @@ bool Editor::SaveAs() {
 
 void Editor::AfterWrite(const std::string& path) {
   currentFile_ = path;
+  fileIdentity_ = IdentityOf(path);
   ui_.SetTitle(Title());
   AddRecentFile(path);
   ClearEditFlag();

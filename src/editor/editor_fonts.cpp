@@ -39,7 +39,7 @@ void Editor::ImportFont() {
 
 void Editor::ImportFontFile(const std::string& path) {
   // A file that cannot be read leaves the set as it was, like Open.
-  FontRead read = ReadFontFile(path);
+  FontRead read = ReadFontFile(path, ReadLimitBytes(settings_));
   if (!read.ok) {
     ui_.ShowMessage(kImportFailed + read.error, MessageButtons::kOk, MessageIcon::kWarning);
     return;

@@ -64,8 +64,11 @@ void Editor::LoadDXFFile(const std::string& path) {
   const ProgressScale scale = ScaleFor(ignored ? 0 : static_cast<std::uint64_t>(size));
 
   DXFReadControl control;
-  std::future<DXFReadResult> reading =
-      std::async(std::launch::async, [&path, &control] { return ReadDXFFile(path, &control); });
+  DXFLimits limits;
+  limits.maxBytes = ReadLimitBytes(settings_);
+  std::future<DXFReadResult> reading = std::async(std::launch::async, [&path, &control, limits] {
+    return ReadDXFFile(path, &control, limits);
+  });
   bool cancelled = false;
   do {
     const bool placing = control.placingLayers.load(std::memory_order_relaxed);

@@ -98,6 +98,19 @@ std::string SetName(const std::string& setPath) {
   return name.empty() ? std::string(kUntitledName) : name;
 }
 
+// The lock says whether the copy's editor runs; only a copy from before locks asks for the id.
+bool Running(const std::string& folder, int processId, const ProcessPort& processes) {
+  switch (OwnerOf(folder, processId)) {
+    case RecoveryOwner::kRunning:
+      return true;
+    case RecoveryOwner::kGone:
+      return false;
+    case RecoveryOwner::kUnknown:
+      break;
+  }
+  return processes.processAlive(processId);
+}
+
 }  // namespace
 
 ProcessPort SystemProcesses() {
@@ -163,17 +176,15 @@ RecoveryScan ScanRecoveryFolder(const std::string& folder, const ProcessPort& pr
     // A file that is not ours to understand is left alone, never deleted.
     if (!header) continue;
     // This process has written nothing yet, so a copy under its id is a dead namesake's.
-    if (header->processId != self && processes.processAlive(header->processId)) continue;
+    if (header->processId != self && Running(folder, header->processId, processes)) continue;
     const std::optional<std::filesystem::file_time_type> saved = ModificationTime(path.string());
     if (!saved) continue;
+    RecoveryCandidate candidate{path.string(), header->setPath, *saved, std::nullopt};
     if (!header->setPath.empty()) {
       const auto setTime = ModificationTime(header->setPath);
-      if (setTime && *setTime >= *saved) {
-        scan.stale.push_back(path.string());
-        continue;
-      }
+      if (setTime && *setTime >= *saved) candidate.setSavedSince = setTime;
     }
-    scan.offered.push_back({path.string(), header->setPath, *saved});
+    scan.offered.push_back(std::move(candidate));
   }
   std::sort(
       scan.offered.begin(), scan.offered.end(),
@@ -223,6 +234,8 @@ void Editor::AutosaveTick() {
       (std::filesystem::path(recoveryFolder_) / RecoveryFileName(currentFile_, self)).string();
   std::error_code folderError;
   std::filesystem::create_directories(recoveryFolder_, folderError);
+  // Without the lock the copy is still written: a start then falls back to the process check.
+  recoveryLock_.Acquire(recoveryFolder_, self);
   std::string error;
   if (!WriteFileAtomically(path, FormatRecoveryFile(currentFile_, self, copy), &error)) {
     ui_.SetStatusText(StatusPane::kMessage, "Autosave failed: " + error);
@@ -242,27 +255,32 @@ void Editor::RemoveRecoveryFile() {
 
 bool Editor::OfferRecovery() {
   const RecoveryScan scan = ScanRecoveryFolder(recoveryFolder_, processes_);
-  for (const std::string& stale : scan.stale) {
-    std::error_code ignored;
-    std::filesystem::remove(stale, ignored);
-  }
+  bool restored = false;
   for (const RecoveryCandidate& candidate : scan.offered) {
-    const std::string text = "The character set \"" + SetName(candidate.setPath) +
-                             "\" had unsaved changes when the editor last ended without "
-                             "closing.\r\nThey were saved for recovery at " +
-                             FormatRecoveryTime(candidate.saved) +
-                             ".\r\n\r\nRestore them, or discard them?";
+    std::string text = "The character set \"" + SetName(candidate.setPath) +
+                       "\" had unsaved changes when the editor last ended without "
+                       "closing.\r\nThey were saved for recovery at " +
+                       FormatRecoveryTime(candidate.saved) + ".";
+    if (candidate.setSavedSince)
+      text += "\r\n\r\nThe file " + candidate.setPath + " was saved again since, at " +
+              FormatRecoveryTime(*candidate.setSavedSince) +
+              ": restoring shows the recovered work instead of what the file holds now.";
+    text += "\r\n\r\nRestore them, or discard them?";
     const MessageAnswer answer =
         ui_.ShowMessage(text, MessageButtons::kRestoreDiscard, MessageIcon::kWarning);
     if (answer == MessageAnswer::kYes) {
-      if (RestoreRecovery(candidate)) return true;
+      if (RestoreRecovery(candidate)) {
+        restored = true;
+        break;
+      }
     } else if (answer == MessageAnswer::kNo) {
       std::error_code ignored;
       std::filesystem::remove(candidate.file, ignored);
     }
     // Closed without an answer: the copy stays for the next start.
   }
-  return false;
+  if (!recoveryFolder_.empty()) RemoveFreeLocks(recoveryFolder_, processes_.currentProcessId());
+  return restored;
 }
 
 bool Editor::RestoreRecovery(const RecoveryCandidate& candidate) {
@@ -271,11 +289,12 @@ bool Editor::RestoreRecovery(const RecoveryCandidate& candidate) {
   const int self = processes_.currentProcessId();
   const std::string own =
       (std::filesystem::path(recoveryFolder_) / RecoveryFileName(candidate.setPath, self)).string();
+  recoveryLock_.Acquire(recoveryFolder_, self);
   std::error_code renameError;
   std::filesystem::rename(candidate.file, own, renameError);
   if (renameError) return false;  // another editor took it first
   std::string error;
-  const std::optional<std::string> bytes = ReadWholeFile(own, &error);
+  const std::optional<std::string> bytes = ReadWholeFile(own, &error, ReadLimitBytes(settings_));
   if (!bytes) {
     ui_.ShowMessage("Could not read the recovery copy!\r\n\r\n" + error, MessageButtons::kOk,
                     MessageIcon::kWarning);
@@ -286,6 +305,7 @@ bool Editor::RestoreRecovery(const RecoveryCandidate& candidate) {
   RemoveRecoveryFile();
   recoveryFile_ = own;
   currentFile_ = candidate.setPath;
+  fileIdentity_ = IdentityOf(currentFile_);
   ui_.SetTitle(Title());
   if (!currentFile_.empty()) AddRecentFile(currentFile_);
   SetEditFlag();

@@ -1,6 +1,7 @@
 // Recovery copies of unsaved work: their folder, names and contents, and which of them a start
 // may offer. Each running editor writes only a file carrying its own process id, so two editors
-// never overwrite each other's copy, and a copy whose writer still runs is never offered.
+// never overwrite each other's copy, and holds a lock (recovery_lock.h) for its life, so a copy
+// whose writer still runs is never offered and one whose writer died always is.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/recovery_lock.h"
 #include "model/character_set.h"
 #include "model/settings.h"
 #include "model/settings_folders.h"
@@ -47,15 +49,17 @@ struct RecoveryCandidate {
   std::string file;
   std::string setPath;
   std::filesystem::file_time_type saved;
+  // When the set's file was saved after the copy was made (by another editor, say): its time.
+  std::optional<std::filesystem::file_time_type> setSavedSince;
 };
 
 struct RecoveryScan {
-  // Copies left behind by an editor that no longer runs and newer than their set (or of an
-  // untitled or vanished set), the newest first.
+  // Copies left behind by an editor that no longer runs, the newest first. A copy older than its
+  // set is offered too: only the user knows whether the later save holds the same work.
   std::vector<RecoveryCandidate> offered;
-  // Copies older than the set they came from: the set was saved since, so they hold nothing new.
-  std::vector<std::string> stale;
 };
+// Whether a copy's editor still runs is told by its lock (recovery_lock.h); a copy without a lock
+// file falls back to `processes`.
 RecoveryScan ScanRecoveryFolder(const std::string& folder, const ProcessPort& processes);
 
 // The autosave timer's interval in milliseconds, or nullopt when autosave is off.

@@ -108,9 +108,18 @@ bool Editor::ConvertTrueTypeFont() {
   }
   ui_.HideProgress();
   if (converted.cancelled) return false;
+  // Nothing converted: the set the user had is worth more than an empty one.
+  if (converted.glyphCount == 0) {
+    ui_.ShowMessage("No character could be converted from the font \"" + choice->family + "\"." +
+                        (converted.loadFailures.empty() ? "" : "\r\n\r\n" + converted.loadFailures),
+                    MessageButtons::kOk, MessageIcon::kWarning);
+    return false;
+  }
 
   EndRunningCommand();
   set_ = std::move(converted.set);
+  if (!converted.loadFailures.empty())
+    ui_.ShowMessage(converted.loadFailures, MessageButtons::kOk, MessageIcon::kWarning);
   if (!converted.scale.measured)
     ui_.SetStatusText(StatusPane::kMessage,
                       "The font's capital A has no height: the characters are unscaled.");

@@ -18,7 +18,16 @@ enum class StatusPane { kEdit, kPosition, kGridSnap, kObjectSnap, kPoints, kMess
 enum class InfoField { kStart, kEnd, kCenter, kDelta, kLength, kAngle };
 
 // kRestoreDiscard answers kYes for "Restore", kNo for "Discard" and kCancel when closed unanswered.
-enum class MessageButtons { kOk, kYesNo, kYesNoCancel, kRestoreDiscard };
+// The named-button kinds answer kYes for their first button, kNo for the second and kCancel for
+// Cancel or a box closed without an answer.
+enum class MessageButtons {
+  kOk,
+  kYesNo,
+  kYesNoCancel,
+  kRestoreDiscard,         // "Restore", "Discard"
+  kOverwriteSaveAsCancel,  // "Overwrite", "Save As", "Cancel"
+  kFinishSaveKeepCancel,   // "Finish Save", "Keep File", "Cancel"
+};
 enum class MessageIcon { kInformation, kWarning, kCritical };
 enum class MessageAnswer { kOk, kYes, kNo, kCancel };
 

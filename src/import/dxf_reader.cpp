@@ -6,6 +6,7 @@
 #include "import/dxf_reader.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -211,11 +212,15 @@ class Reader {
 
   void Warn(DXFReadResult& result) const {
     result.warnings = refusals_;
+    // Handed to a sink, the entities are counted by the layers' ranges, not the empty list.
+    const std::size_t read =
+        result.layers.empty() ? result.entities.size() : result.layers.back().last;
     if (stoppedByCount_)
-      result.warnings.push_back("The drawing makes more than " +
-                                std::to_string(limits_.maxEntities) +
-                                " lines and arcs; reading stopped there and what was read before "
-                                "is shown.");
+      result.warnings.push_back(
+          "The drawing makes more than " + std::to_string(limits_.maxEntities) +
+          " lines and arcs; reading stopped there and " +
+          (read == 0 ? std::string("nothing was read before it.")
+                     : "the " + std::to_string(read) + " read before it are kept."));
     if (deepBlocks_)
       result.warnings.push_back("Blocks nested more than " + std::to_string(limits_.maxBlockDepth) +
                                 " levels deep were not expanded further.");
@@ -526,15 +531,26 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// A stream over a regular file of at most `limit` bytes; null with `error` set otherwise.
+std::unique_ptr<std::FILE, FileCloser> OpenStream(const std::string& path, std::uint64_t limit,
+                                                  std::string* error) {
+  const int fd = OpenFileForReading(path, limit, error);
+  if (fd < 0) return nullptr;
+  std::unique_ptr<std::FILE, FileCloser> file(::fdopen(fd, "rb"));
+  if (!file) ::close(fd);
+  return file;
+}
+
 DXFReadResult ReadFile(const std::string& path, DXFReadControl* control, const DXFLimits& limits,
                        const DXFEntitySink* sink) {
   DXFReadResult result;
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::string refusal;
+  std::unique_ptr<std::FILE, FileCloser> file = OpenStream(path, limits.maxBytes, &refusal);
   if (!file) {
     const int error = errno;
     result.status = error == ENOENT ? DXFReadStatus::kMissing : DXFReadStatus::kUnreadable;
-    result.error = std::strerror(error ? error : EIO);
+    result.error = error == ENOENT ? std::strerror(error) : refusal;
     return result;
   }
   char start[4] = {};
@@ -562,7 +578,7 @@ DXFReadResult ReadFile(const std::string& path, DXFReadControl* control, const D
 
 bool IsBinaryDXF(const std::string& path) {
   if (path.empty()) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, FileCloser> file = OpenStream(path, kDefaultReadLimit, nullptr);
   if (!file) return false;
   // The first line only, and no more of it than any real header holds.
   std::string start(4096, '\0');

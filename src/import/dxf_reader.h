@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/entity.h"
+#include "model/file_io.h"
 
 namespace quillane {
 
@@ -31,6 +32,8 @@ struct DXFLayer {
 struct DXFLimits {
   std::size_t maxEntities = 10'000'000;
   int maxBlockDepth = 16;
+  // The file itself; what is no regular file (a device, a pipe) is refused too.
+  std::uint64_t maxBytes = kDefaultReadLimit;
 };
 
 enum class DXFReadStatus {

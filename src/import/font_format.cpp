@@ -19,7 +19,7 @@ class CharacterFile : public FontFormat {
   std::string_view Extension() const override { return "chr"; }
   bool CanWrite() const override { return true; }
   bool Recognizes(std::string_view bytes) const override {
-    return bytes.find("CHR_") != std::string_view::npos;
+    return ParseCharacterFile(bytes).characterLines > 0;
   }
   FontRead Read(std::string_view bytes) const override {
     FontRead read;
@@ -68,7 +68,7 @@ const FontFormat* FontFormatForPath(std::string_view path) {
   return nullptr;
 }
 
-FontRead ReadFontFile(const std::string& path) {
+FontRead ReadFontFile(const std::string& path, std::uint64_t limit) {
   FontRead read;
   const FontFormat* format = FontFormatForPath(path);
   if (!format) {
@@ -76,7 +76,7 @@ FontRead ReadFontFile(const std::string& path) {
     return read;
   }
   std::string error;
-  std::optional<std::string> bytes = ReadWholeFile(path, &error);
+  std::optional<std::string> bytes = ReadWholeFile(path, &error, limit);
   if (!bytes) {
     read.error = error;
     return read;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/character_set.h"
+#include "model/file_io.h"
 
 namespace quillane {
 
@@ -68,7 +69,7 @@ const FontFormat* FontFormatForPath(std::string_view path);
 
 // Reads the file with the format its extension names; refuses unknown extensions, unreadable
 // files and content that does not look like the format.
-FontRead ReadFontFile(const std::string& path);
+FontRead ReadFontFile(const std::string& path, std::uint64_t limit = kDefaultReadLimit);
 
 struct FontFileWrite {
   bool ok = false;

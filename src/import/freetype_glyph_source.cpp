@@ -2,7 +2,15 @@
 // here in doubles, which keeps every control point exact instead of rounding to 26.6 pixels.
 #include "import/freetype_glyph_source.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "import/font_tables.h"
+#include "model/file_io.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -100,8 +108,11 @@ class FreeTypeGlyphSource : public GlyphSource {
     const FT_UInt index = GlyphIndex(codePoint);
     // Index 0 is the font's "missing glyph" box: a code the font lacks stays empty.
     if (index == 0) return read;
-    if (FT_Load_Glyph(face_, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    if (const FT_Error error = FT_Load_Glyph(
+            face_, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP)) {
+      Failed(index, error);
       return read;
+    }
     const FT_GlyphSlot slot = face_->glyph;
     GlyphMetrics metrics;
     metrics.advanceWidth = static_cast<double>(slot->metrics.horiAdvance) * scale_;
@@ -123,11 +134,39 @@ class FreeTypeGlyphSource : public GlyphSource {
     DecomposeState state{scale_, &read.contours, &slot->outline};
     // A damaged outline that FreeType refuses to walk counts as no outline at all: half a glyph
     // would look like a design, not like an error.
-    if (FT_Outline_Decompose(&slot->outline, &funcs, &state)) read.contours.clear();
+    if (const FT_Error error = FT_Outline_Decompose(&slot->outline, &funcs, &state)) {
+      read.contours.clear();
+      Failed(index, error);
+    }
     return read;
   }
 
+  std::string LoadFailures() const override {
+    if (failed_.empty()) return {};
+    std::string text = std::to_string(failed_.size()) +
+                       (failed_.size() == 1 ? " glyph" : " glyphs") +
+                       " of the font could not be loaded (" + FreeTypeErrorText(firstError_) + ")";
+    // FreeType says what failed, not where: the file's own table directory can.
+    std::string error;
+    const std::optional<std::string> bytes = ReadWholeFile(file_, &error);
+    const std::vector<std::string> damage =
+        bytes ? DamagedFontTables(*bytes, faceIndex_) : std::vector<std::string>{};
+    for (std::size_t i = 0; i < damage.size(); ++i)
+      text += (i == 0 ? "; the font file is damaged: " : ", ") + damage[i];
+    return text + ".";
+  }
+
+  void SetFile(const std::string& file, int faceIndex) {
+    file_ = file;
+    faceIndex_ = faceIndex;
+  }
+
  private:
+  void Failed(FT_UInt index, FT_Error error) {
+    if (failed_.empty()) firstError_ = error;
+    failed_.insert(index);
+  }
+
   FT_UInt GlyphIndex(char32_t codePoint) {
     if (hasUnicodeMap_) return FT_Get_Char_Index(face_, codePoint);
     // Symbol fonts map their glyphs to the private-use page F000, or to the byte itself.
@@ -141,6 +180,10 @@ class FreeTypeGlyphSource : public GlyphSource {
   FT_Face face_;
   double scale_;
   bool hasUnicodeMap_;
+  std::string file_;
+  int faceIndex_ = 0;
+  std::set<FT_UInt> failed_;  // glyph indexes, each counted once however often it is asked for
+  FT_Error firstError_ = 0;
 };
 
 }  // namespace
@@ -153,6 +196,16 @@ GlyphSourceOpened OpenFreeTypeGlyphSource(const FontFace& font) {
     opened.error = FreeTypeErrorText(error);
     return opened;
   }
+  // A device or pipe named as a font would have FreeType read forever; refuse it first.
+  std::string refusal;
+  const int fd = OpenFileForReading(font.file, kDefaultReadLimit, &refusal);
+  if (fd < 0) {
+    FT_Done_FreeType(library);
+    opened.errorNumber = FT_Err_Cannot_Open_Resource;
+    opened.error = refusal;
+    return opened;
+  }
+  ::close(fd);
   FT_Face face = nullptr;
   FT_Error error = FT_New_Face(library, font.file.c_str(), font.faceIndex, &face);
   // Only outline fonts can be traced: a bitmap-only face has nothing to follow.
@@ -170,7 +223,9 @@ GlyphSourceOpened OpenFreeTypeGlyphSource(const FontFace& font) {
   const double pointSize = font.pointSize > 0.0 ? font.pointSize : FontFace{}.pointSize;
   const double scale =
       kOutlineMagnification * pointSize * kPixelsPerPoint / static_cast<double>(face->units_per_EM);
-  opened.source = std::make_unique<FreeTypeGlyphSource>(library, face, scale, unicode);
+  auto source = std::make_unique<FreeTypeGlyphSource>(library, face, scale, unicode);
+  source->SetFile(font.file, static_cast<int>(font.faceIndex));
+  opened.source = std::move(source);
   return opened;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "model/entity.h"
@@ -45,6 +46,10 @@ class GlyphSource {
   virtual ~GlyphSource() = default;
   // The glyph the font's character map gives for a Unicode code point.
   virtual GlyphRead ReadGlyph(char32_t codePoint) = 0;
+  // What went wrong with the glyphs the font has but that could not be loaded, in the user's
+  // words ("3 glyphs could not be loaded (invalid outline); the font file is damaged: ...");
+  // empty while every glyph asked for loaded.
+  virtual std::string LoadFailures() const { return {}; }
 };
 
 }  // namespace quillane

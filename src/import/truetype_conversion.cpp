@@ -170,6 +170,7 @@ ConvertedSet ConvertGlyphs(GlyphSource& source, int characterResolution,
     ++converted.glyphCount;
   }
   converted.set[kSpaceCode].width = converted.set[kCapitalA].width;
+  converted.loadFailures = source.LoadFailures();
   return converted;
 }
 

@@ -69,7 +69,8 @@ struct ConvertedSet {
   bool cancelled = false;
   CharacterSet set;
   FontScale scale;
-  int glyphCount = 0;  // codes that got an outline
+  int glyphCount = 0;        // codes that got an outline
+  std::string loadFailures;  // the source's LoadFailures after the conversion
 };
 
 // Every code 33..255 from the source; the space gets A's width. `progress` hears each code before

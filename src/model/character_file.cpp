@@ -8,6 +8,7 @@
 
 #include "model/file_io.h"
 #include "model/numbers.h"
+#include "model/windows1252.h"
 
 namespace quillane {
 namespace {
@@ -33,20 +34,27 @@ int ReadCode(std::string_view digits) {
   return code;
 }
 
-void StoreLine(std::string_view line, CharacterDefinitions& definitions) {
+// True when the line is a character line (and its definition was kept).
+bool StoreLine(std::string_view line, CharacterDefinitions& definitions) {
   std::size_t codeAt = 0;
   if (line.starts_with("NCHR_")) {
     codeAt = 5;
   } else if (line.starts_with("CHR_")) {
     codeAt = 4;
   } else {
-    return;  // anything else is a comment
+    return false;  // anything else is a comment
   }
   const std::string_view digits = line.substr(codeAt, 2);
   const int code = ReadCode(digits);
-  if (code < 0 || code >= static_cast<int>(kCharacterCount)) return;
+  if (code < 0 || code >= static_cast<int>(kCharacterCount)) return false;
   const std::size_t definitionAt = std::min(line.size(), codeAt + 2);
   definitions[static_cast<std::size_t>(code)] = std::string(line.substr(definitionAt));
+  return true;
+}
+
+// Only space between the lines: an empty file, nothing lost by opening it as an empty set.
+bool Blank(std::string_view bytes) {
+  return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
 // ScanNumber with a memory of where the text holds no more numbers, so that a long tail of token
@@ -223,25 +231,37 @@ void AppendEntity(std::string& text, const Entity& e, bool newStroke) {
 
 }  // namespace
 
-CharacterDefinitions ParseCharacterDefinitions(std::string_view bytes) {
-  CharacterDefinitions definitions;
+ParsedDefinitions ParseCharacterFile(std::string_view bytes) {
+  // A set copied through a tool that saves UTF-16 is still the set.
+  const std::optional<std::string> narrowed = Utf16ToWindows1252(bytes);
+  if (narrowed) bytes = *narrowed;
+  ParsedDefinitions parsed;
   std::size_t begin = 0;
   while (begin <= bytes.size()) {
     std::size_t end = begin;
     while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
-    StoreLine(bytes.substr(begin, end - begin), definitions);
+    if (StoreLine(bytes.substr(begin, end - begin), parsed.definitions)) ++parsed.characterLines;
     if (end >= bytes.size()) break;
     begin = end + 1;
     if (bytes[end] == '\r' && begin < bytes.size() && bytes[begin] == '\n') ++begin;
   }
-  return definitions;
+  return parsed;
 }
 
-DefinitionsRead ReadCharacterFile(const std::string& path) {
+CharacterDefinitions ParseCharacterDefinitions(std::string_view bytes) {
+  return ParseCharacterFile(bytes).definitions;
+}
+
+DefinitionsRead ReadCharacterFile(const std::string& path, std::uint64_t limit) {
   DefinitionsRead read;
-  const std::optional<std::string> bytes = ReadWholeFile(path, &read.error);
+  const std::optional<std::string> bytes = ReadWholeFile(path, &read.error, limit);
   if (!bytes) return read;
-  read.definitions = ParseCharacterDefinitions(*bytes);
+  ParsedDefinitions parsed = ParseCharacterFile(*bytes);
+  if (parsed.characterLines == 0 && !Blank(*bytes)) {
+    read.error = path + " holds no character definitions.";
+    return read;
+  }
+  read.definitions = std::move(parsed.definitions);
   read.ok = true;
   return read;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "model/character_set.h"
+#include "model/file_io.h"
 
 namespace quillane {
 
@@ -23,12 +25,22 @@ struct DefinitionsRead {
   std::string error;  // why the file could not be read, when !ok
 };
 
+struct ParsedDefinitions {
+  CharacterDefinitions definitions;
+  std::size_t characterLines = 0;  // "NCHR_"/"CHR_" lines with a code 0..255
+};
+
 // Splits the file's bytes into lines (CR, CR LF and LF each end a line) and keeps the definition
-// of every "NCHR_"/"CHR_" line under its code; later lines win.
+// of every "NCHR_"/"CHR_" line under its code; later lines win. Text saved as UTF-16 (with its
+// byte-order mark) is read as the same text in the program's code page.
+ParsedDefinitions ParseCharacterFile(std::string_view bytes);
 CharacterDefinitions ParseCharacterDefinitions(std::string_view bytes);
 
-// Reads a whole file. A file that cannot be read is reported, never turned into an empty set.
-DefinitionsRead ReadCharacterFile(const std::string& path);
+// Reads a whole file of at most `limit` bytes. A file that cannot be read is reported, never
+// turned into an empty set; so is a file with content but not a single character line (a binary
+// file, a document saved under the wrong name), which saving would otherwise replace by an empty
+// set. An empty file is an empty set.
+DefinitionsRead ReadCharacterFile(const std::string& path, std::uint64_t limit = kDefaultReadLimit);
 
 struct CharacterRead {
   Character character;

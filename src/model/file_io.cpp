@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "model/save_journal.h"
+
 namespace quillane {
 namespace {
 
@@ -42,12 +44,6 @@ int WriteAll(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
-}
-
-// A new, private file beside `name` in `folder`; -1 with errno set when the folder refuses one.
-int CreateTemporary(const fs::path& folder, const std::string& name, std::string* temp) {
-  *temp = (folder / (name + ".XXXXXX")).string();
-  return ::mkstemp(temp->data());
 }
 
 // Follows `path` through its chain of symbolic links to the file a save must change, so the link
@@ -83,70 +79,38 @@ int WriteRefusal(const std::string& path, const struct stat& info) {
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// Rewrites the open file from its start and cuts it to the new length; 0 or the errno. Writing
-// over the old bytes before truncating keeps their blocks, so a nearly full disk needs room only
-// for the growth.
-int Overwrite(int fd, std::string_view bytes) {
-  if (::lseek(fd, 0, SEEK_SET) < 0) return errno;
-  if (const int code = WriteAll(fd, bytes)) return code;
-  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return errno;
-  return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-// A synced copy of `content` beside the target, or in the temporary folder when the target's
-// folder takes no new files. Its name is in `copy`.
-bool WriteSafetyCopy(const std::string& target, std::string_view content, std::string* copy,
-                     std::string* error) {
-  const std::string name = fs::path(target).filename().string();
-  int fd = CreateTemporary(FolderOf(target), "." + name, copy);
-  if (fd < 0) {
-    std::error_code ignored;
-    const fs::path temporaries = fs::temp_directory_path(ignored);
-    if (!temporaries.empty()) fd = CreateTemporary(temporaries, "quillane-" + name, copy);
-  }
-  if (fd < 0) {
-    SetError(error, "Cannot make a safety copy of " + target, errno);
-    return false;
-  }
-  int code = WriteAll(fd, content);
-  if (code == 0 && ::fsync(fd) != 0) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0) return true;
-  ::unlink(copy->c_str());
-  SetError(error, "Cannot make a safety copy of " + target, code);
-  return false;
-}
-
 // Writing in place is the only way to keep a hard link, a file in a folder we cannot add to, or
-// an owner we cannot give a new file; but it overwrites the only copy of the previous content.
-// So that content is first synced to a safety copy. If the rewrite fails, the previous content
-// is written back (a full disk usually has room for what fitted before) and the copy removed;
-// only if that fails too is the copy kept and named in the error. The copy holds the previous
-// content rather than the new one because the new content is still in memory and can be saved
-// elsewhere, while the previous content exists nowhere else.
-bool WriteInPlace(const std::string& target, std::string_view bytes, const std::string& shown,
-                  std::string* error) {
+// an owner we cannot give a new file; but a kill half-way would leave a file that is neither the
+// old nor the new one. So the new content goes first to a synced journal, which the next open
+// finds and finishes from. If the rewrite fails (a full disk), the previous content is written
+// back (a full disk usually has room for what fitted before) and the journal removed; only if
+// that fails too is the journal kept and named in the error.
+bool WriteInPlace(const std::string& target, const struct stat& old, std::string_view bytes,
+                  const std::string& shown, std::string* error) {
   std::string readError;
   const std::optional<std::string> previous = ReadWholeFile(target, &readError);
   if (!previous) {
     if (error) *error = readError;
     return false;
   }
-  std::string copy;
-  if (!WriteSafetyCopy(target, *previous, &copy, error)) return false;
+  const std::optional<std::string> journal =
+      WriteJournal(target, old.st_dev, old.st_ino, bytes, error);
+  if (!journal) return false;
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) {
     SetError(error, "Cannot write " + shown, errno);
-    ::unlink(copy.c_str());
+    RemoveJournal(*journal);
     return false;
   }
-  int code = Overwrite(fd, bytes);
-  const bool restored = code != 0 && Overwrite(fd, *previous) == 0;
+  int code = RewriteInPlace(fd, bytes);
+  const bool restored = code != 0 && RewriteInPlace(fd, *previous) == 0;
   if (::close(fd) != 0 && code == 0) code = errno;
-  if (code == 0 || restored) ::unlink(copy.c_str());
+  if (code == 0 || restored) RemoveJournal(*journal);
   if (code == 0) return true;
   SetError(error, "Cannot write " + shown, code);
-  if (error && !restored) *error += "\r\nThe previous content is kept in " + copy;
+  if (error && !restored)
+    *error += "\r\nThe file may be incomplete. The new content is kept in " + *journal +
+              "; opening the file offers to finish the save from it.";
   return false;
 }
 
@@ -173,7 +137,8 @@ Replaced ReplaceByRename(const std::string& target, const struct stat* old, std:
                          const std::string& shown, std::string* error) {
   const fs::path folder = FolderOf(target);
   std::string temp;
-  const int fd = CreateTemporary(folder, "." + fs::path(target).filename().string(), &temp);
+  const int fd =
+      CreateLockedTemporary(folder.string(), fs::path(target).filename().string(), &temp);
   if (fd < 0) {
     if (old && (errno == EACCES || errno == EPERM)) return Replaced::kWouldChangeIdentity;
     SetError(error, "Cannot create a file in " + folder.string(), errno);
@@ -190,39 +155,87 @@ Replaced ReplaceByRename(const std::string& target, const struct stat* old, std:
     ::fchmod(fd, 0666 & ~mask);
   }
   int code = WriteAll(fd, bytes);
+  SaveStep("temporary written");
   if (code == 0 && ::fsync(fd) != 0) code = errno;
-  if (::close(fd) != 0 && code == 0) code = errno;
+  SaveStep("temporary synced");
   if (code != 0) {
+    ::close(fd);
     ::unlink(temp.c_str());
     SetError(error, "Cannot write " + shown, code);
     return Replaced::kFailed;
   }
+  // Renamed while still locked, so no sweep by another save can take it for a dead one's.
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     code = errno;
+    ::close(fd);
     ::unlink(temp.c_str());
     SetError(error, "Cannot replace " + shown, code);
     return Replaced::kFailed;
   }
+  SaveStep("renamed");
+  code = ::close(fd) == 0 ? 0 : errno;
   SyncFolder(folder);
+  if (code != 0) {
+    SetError(error, "Cannot write " + shown, code);
+    return Replaced::kFailed;
+  }
   return Replaced::kYes;
+}
+
+// "a folder", "a device" ...: what a path that is no regular file names, for the refusal.
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+std::string Megabytes(std::uint64_t bytes) {
+  if (bytes < (1u << 20)) return std::to_string(bytes) + " bytes";
+  return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
 
 }  // namespace
 
-std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+int OpenFileForReading(const std::string& path, std::uint64_t limit, std::string* error) {
+  // Non-blocking, because opening a pipe for reading would otherwise wait for a writer forever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     SetError(error, "Cannot open " + path, errno);
-    return std::nullopt;
+    return -1;
   }
   struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd, &info) != 0) {
+    SetError(error, "Cannot read " + path, errno);
     ::close(fd);
-    SetError(error, "Cannot read " + path, EISDIR);
-    return std::nullopt;
+    return -1;
   }
+  if (!S_ISREG(info.st_mode)) {
+    if (error) *error = "Cannot read " + path + ": it is " + KindOf(info.st_mode) + ", not a file";
+    ::close(fd);
+    return -1;
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > limit) {
+    if (error)
+      *error = "Cannot read " + path + ": it holds " +
+               Megabytes(static_cast<std::uint64_t>(info.st_size)) + ", more than the " +
+               Megabytes(limit) + " the editor reads (the setting \"Largest File MB\")";
+    ::close(fd);
+    return -1;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error,
+                                         std::uint64_t limit) {
+  const int fd = OpenFileForReading(path, limit, error);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
   std::string bytes;
-  if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  if (::fstat(fd, &info) == 0 && info.st_size > 0)
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::vector<char> buffer(1 << 16);
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
@@ -235,9 +248,33 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::string* e
       return std::nullopt;
     }
     bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    // A file that grows while it is read is held to the same bound.
+    if (bytes.size() > limit) {
+      ::close(fd);
+      if (error) *error = "Cannot read " + path + ": it grew beyond " + Megabytes(limit);
+      return std::nullopt;
+    }
   }
   ::close(fd);
   return bytes;
+}
+
+std::string FileBehindLinks(const std::string& path) {
+  int code = 0;
+  return FinalTarget(path, &code).value_or(path);
+}
+
+FileIdentity IdentityOf(const std::string& path) {
+  FileIdentity identity;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return identity;
+  identity.exists = true;
+  identity.device = static_cast<unsigned long long>(info.st_dev);
+  identity.inode = static_cast<unsigned long long>(info.st_ino);
+  identity.size = static_cast<long long>(info.st_size);
+  identity.modifiedNs =
+      static_cast<long long>(info.st_mtim.tv_sec) * 1'000'000'000LL + info.st_mtim.tv_nsec;
+  return identity;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
@@ -247,6 +284,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetError(error, "Cannot follow the link " + path, code);
     return false;
   }
+  // What saves of this file killed before us left behind.
+  RemoveStaleTemporaries(FolderOf(*target).string(), fs::path(*target).filename().string());
   struct stat old {};
   const bool exists = ::stat(target->c_str(), &old) == 0;
   if (!exists && errno != ENOENT) {
@@ -261,13 +300,17 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
         SetError(error, "Cannot write " + path, refusal);
       return false;
     }
-    if (old.st_nlink > 1) return WriteInPlace(*target, bytes, path, error);
+    if (old.st_nlink > 1) return WriteInPlace(*target, old, bytes, path, error);
   }
   switch (ReplaceByRename(*target, exists ? &old : nullptr, bytes, path, error)) {
     case Replaced::kYes:
+      // A journal of an interrupted save of the file that was replaced is out of date now.
+      if (exists)
+        for (const std::string& place : JournalPlaces(*target, old.st_dev, old.st_ino))
+          if (::access(place.c_str(), F_OK) == 0) RemoveJournal(place);
       return true;
     case Replaced::kWouldChangeIdentity:
-      return WriteInPlace(*target, bytes, path, error);
+      return WriteInPlace(*target, old, bytes, path, error);
     case Replaced::kFailed:
       break;
   }

@@ -78,6 +78,7 @@ void ForEachGeneralKey(General& g, Visit&& visit) {
   visit("Remove Colinear Objects", Form::kBoolean, g.removeColinearObjects, "-1");
   visit("Autosave Minutes", Form::kNumber, g.autosaveMinutes, "2");
   visit("Keep Backup Copy", Form::kBoolean, g.keepBackupCopy, "-1");
+  visit("Largest File MB", Form::kWholeNumber, g.largestFileMB, "1024");
 }
 
 template <typename Colors, typename Visit>
@@ -343,6 +344,11 @@ void WritePrinterSettings(SettingsStore& store, const PrinterSettings& printer) 
     store.Write(kPrinterSection, kPrintOrientationKey, FormatSettingInteger(*printer.orientation));
   store.Write(kPrinterSection, kPrintBlackAndWhiteKey, FormatSettingBoolean(printer.blackAndWhite));
   store.Write(kPrinterSection, kPrintImageDpiKey, FormatSettingInteger(printer.imageDpi));
+}
+
+std::uint64_t ReadLimitBytes(const Settings& settings) {
+  const int megabytes = std::max(1, settings.general.largestFileMB);
+  return static_cast<std::uint64_t>(megabytes) << 20;
 }
 
 LayoutStart TakeInitFlag(SettingsStore& store) {

@@ -105,6 +105,9 @@ struct GeneralSettings {
   double autosaveMinutes = 2.0;
   // Saving over a file first keeps its previous content as NAME.bak beside it.
   bool keepBackupCopy = true;
+  // The largest file (in megabytes) a reader takes: a bound against devices and runaway files,
+  // far above any real set, font or drawing.
+  int largestFileMB = 1024;
 
   friend bool operator==(const GeneralSettings&, const GeneralSettings&) = default;
 };
@@ -155,6 +158,9 @@ struct Settings {
 
   friend bool operator==(const Settings&, const Settings&) = default;
 };
+
+// The readers' bound in bytes. A stored 0 would refuse every file, so the least is a megabyte.
+std::uint64_t ReadLimitBytes(const Settings& settings);
 
 // ---- Reading and writing ----
 

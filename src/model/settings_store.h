@@ -20,6 +20,17 @@ class SettingsStore {
   // Creates or replaces the value.
   virtual void Write(std::string_view section, std::string_view key, std::string_view value) = 0;
 
+  // Puts what was written where the store keeps it; false with `error` (the user's words) when
+  // that failed, so the caller can say the settings were not kept.
+  virtual bool Sync(std::string* error = nullptr) {
+    (void)error;
+    return true;
+  }
+
+  // Something about the store the user should hear once (a damaged store set aside); empty when
+  // there is nothing to say.
+  virtual std::string Notice() const { return {}; }
+
   // The stored text, or `fallback` when there is none.
   std::string ReadText(std::string_view section, std::string_view key,
                        std::string_view fallback) const;

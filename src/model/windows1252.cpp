@@ -18,4 +18,33 @@ char32_t Windows1252ToUnicode(unsigned char code) {
   return code;
 }
 
+char UnicodeToWindows1252(char32_t codePoint) {
+  if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint < 0x100))
+    return static_cast<char>(codePoint);
+  for (std::size_t i = 0; i < kHighCodes.size(); ++i)
+    if (kHighCodes[i] != 0 && kHighCodes[i] == codePoint) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+std::optional<std::string> Utf16ToWindows1252(std::string_view bytes) {
+  if (bytes.size() < 2) return std::nullopt;
+  const auto b0 = static_cast<unsigned char>(bytes[0]);
+  const auto b1 = static_cast<unsigned char>(bytes[1]);
+  const bool little = b0 == 0xFF && b1 == 0xFE;
+  if (!little && !(b0 == 0xFE && b1 == 0xFF)) return std::nullopt;
+  std::string text;
+  text.reserve(bytes.size() / 2);
+  // An odd last byte is half a unit: it is dropped.
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+    const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+    const char32_t unit = static_cast<char32_t>(hi) << 8 | lo;
+    // A surrogate (half of a code point beyond the first plane) has no byte in the code page;
+    // the pair becomes one '?'.
+    if (unit >= 0xDC00 && unit < 0xE000) continue;
+    text += UnicodeToWindows1252(unit >= 0xD800 && unit < 0xDC00 ? U'?' : unit);
+  }
+  return text;
+}
+
 }  // namespace quillane

@@ -84,6 +84,19 @@ QString QtFilter(const std::string& filter) {
   return names.join(";;");
 }
 
+// The first button answers Yes, the second No; Cancel (or closing the box) cancels.
+MessageAnswer AskWithNamedButtons(QMessageBox& box, const QString& first, const QString& second,
+                                  bool withCancel) {
+  QPushButton* yes = box.addButton(first, QMessageBox::AcceptRole);
+  QPushButton* no = box.addButton(second, QMessageBox::DestructiveRole);
+  if (withCancel) box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(yes);
+  box.exec();
+  if (box.clickedButton() == yes) return MessageAnswer::kYes;
+  if (box.clickedButton() == no) return MessageAnswer::kNo;
+  return MessageAnswer::kCancel;
+}
+
 MessageAnswer AskWithQt(QWidget* parent, const QString& text, MessageButtons buttons,
                         MessageIcon icon) {
   QMessageBox box(parent);
@@ -102,15 +115,12 @@ MessageAnswer AskWithQt(QWidget* parent, const QString& text, MessageButtons but
     case MessageButtons::kYesNoCancel:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
       break;
-    case MessageButtons::kRestoreDiscard: {
-      QPushButton* restore = box.addButton(QObject::tr("Restore"), QMessageBox::AcceptRole);
-      QPushButton* discard = box.addButton(QObject::tr("Discard"), QMessageBox::DestructiveRole);
-      box.setDefaultButton(restore);
-      box.exec();
-      if (box.clickedButton() == restore) return MessageAnswer::kYes;
-      if (box.clickedButton() == discard) return MessageAnswer::kNo;
-      return MessageAnswer::kCancel;
-    }
+    case MessageButtons::kRestoreDiscard:
+      return AskWithNamedButtons(box, QObject::tr("Restore"), QObject::tr("Discard"), false);
+    case MessageButtons::kOverwriteSaveAsCancel:
+      return AskWithNamedButtons(box, QObject::tr("Overwrite"), QObject::tr("Save As"), true);
+    case MessageButtons::kFinishSaveKeepCancel:
+      return AskWithNamedButtons(box, QObject::tr("Finish Save"), QObject::tr("Keep File"), true);
   }
   switch (box.exec()) {
     case QMessageBox::Yes:

@@ -52,10 +52,10 @@ void MainWindow::Start() {
   const bool placedBefore = store_.Read(kStartupSection, "Window Width").has_value();
   const WindowPlacement placement = ReadMainWindowPlacement(
       store_, PixelsToTwips(available.width(), true), PixelsToTwips(available.height(), false));
-  setGeometry(
+  setGeometry(ClampToScreens(
       QRect(available.topLeft() +
                 QPoint(TwipsToPixels(placement.left, true), TwipsToPixels(placement.top, false)),
-            QSize(TwipsToPixels(placement.width, true), TwipsToPixels(placement.height, false))));
+            QSize(TwipsToPixels(placement.width, true), TwipsToPixels(placement.height, false)))));
 
   // The toolbar layout files: a first start writes the built-in layout for Reset Toolbars, any
   // other start brings back the user's. A missing or damaged file leaves the built-in layout.
@@ -80,6 +80,8 @@ void MainWindow::Start() {
     viewport->view().SetViewportSize(viewport->width(), viewport->height());
   editor_->Start();
   RequestRedraw();
+  if (const std::string notice = store_.Notice(); !notice.empty())
+    ShowMessage(notice, MessageButtons::kOk, MessageIcon::kWarning);
   // The viewport's letter keys (zoom, width, ...) work from the first moment, without a click
   // into the drawing first.
   viewport(0)->setFocus(Qt::OtherFocusReason);
@@ -240,6 +242,10 @@ void MainWindow::StoreOnExit() {
   bands_->SetRecentFiles({});
   if (EnsureDataFolders(folders_)) bands_->SaveLayout(UserLayoutPath(folders_));
   SaveSettings(store_, editor_->CurrentSettings());
+  // Settings are written only now: a store that cannot take them must say so, or the user finds
+  // the old ones at the next start without knowing why.
+  if (std::string error; !store_.Sync(&error))
+    ShowMessage(error, MessageButtons::kOk, MessageIcon::kWarning);
 }
 
 }  // namespace quillane

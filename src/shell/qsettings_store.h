@@ -17,14 +17,20 @@ class QSettingsStore : public SettingsStore {
   // A store in the given INI file, for tools and tests.
   explicit QSettingsStore(const QString& iniFile);
 
+  // A settings file that is not text (a binary file, UTF-16, a damaged copy) is renamed to
+  // NAME.bad before QSettings sees it, so the defaults are used and the file is kept for the user
+  // to look at; Notice() then says so.
+  std::string Notice() const override { return notice_; }
+
   std::optional<std::string> Read(std::string_view section, std::string_view key) const override;
   void Write(std::string_view section, std::string_view key, std::string_view value) override;
 
-  // Writes pending changes to the file; false when the file could not be written.
-  bool Sync();
+  // Writes pending changes to the file; false (with the reason) when it could not be written.
+  bool Sync(std::string* error = nullptr) override;
   QString FileName() const { return settings_.fileName(); }
 
  private:
+  std::string notice_;
   mutable QSettings settings_;
 };
 

@@ -41,10 +41,29 @@ QRect ClampInto(QRect frame, const QRect& area) {
 
 }  // namespace
 
+QRect ClampToScreens(QRect rect) {
+  const QScreen* screen = QGuiApplication::screenAt(rect.center());
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return rect;
+  const QRect area = screen->availableGeometry();
+  rect.setSize(rect.size().boundedTo(area.size()).expandedTo(QSize(1, 1)));
+  if (!area.contains(rect.center())) rect.moveCenter(area.center());
+  return ClampInto(rect, area);
+}
+
 void KeepOnScreen(QWidget* window) {
   if (window == nullptr) return;
-  const QRect frame = window->frameGeometry();
+  QRect frame = window->frameGeometry();
   const QScreen* screen = QGuiApplication::screenAt(frame.center());
+  // A frame larger than the work area (the size was clamped before the frame was known) gives
+  // up the difference from the inner size.
+  if (const QScreen* fit = screen ? screen : QGuiApplication::primaryScreen()) {
+    const QSize excess = (frame.size() - fit->availableGeometry().size()).expandedTo(QSize(0, 0));
+    if (!excess.isNull()) {
+      window->resize(window->size() - excess);
+      frame = window->frameGeometry();
+    }
+  }
   QRect target;
   if (screen != nullptr) {
     target = ClampInto(frame, screen->availableGeometry());

@@ -10,6 +10,11 @@ class QWidget;
 
 namespace quillane {
 
+// A stored window rectangle made to fit: no larger than the work area of the screen under its
+// centre (the primary one when none is) and moved onto it. A hand-edited or damaged size would
+// otherwise open a window tens of thousands of pixels wide.
+QRect ClampToScreens(QRect rect);
+
 // Moves a shown window so that its frame lies on the screen under its centre (within the work
 // area, as far as it fits); a window whose centre is on no screen is centred on the primary one.
 void KeepOnScreen(QWidget* window);

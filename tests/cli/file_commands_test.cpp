@@ -1,6 +1,7 @@
 // quillane-cli info and normalize, run in-process on real files.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli_fixture.h"
 #include "model/file_io.h"
+#include "model/save_journal.h"
 
 namespace quillane::cli {
 namespace {
@@ -89,6 +91,30 @@ TEST_F(CliFileTest, FailuresSayWhyAndExitNonZero) {
   EXPECT_EQ(run.status, kExitOk);
   EXPECT_THAT(run.err, HasSubstr("warning: Error in CharToGeometry"));
   EXPECT_THAT(*ReadWholeFile(Path("bad-out.chr")), HasSubstr("NCHR_42 2.000; S0,0 L2,2\r\n"));
+}
+
+TEST_F(CliFileTest, AFileThatIsNoSetOrHasAnInterruptedSaveStopsTheToolWithAWarning) {
+  ::setenv("XDG_DATA_HOME", Path("data").c_str(), 1);
+  const std::string set = Write("set.chr", "NCHR_41 1.000; S0,0 L1,1\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat(set.c_str(), &info), 0);
+  Write(".set.chr.quillane-journal",
+        FormatJournal(set, info.st_dev, info.st_ino, "NCHR_41 2.000; S0,0 L2,2\r\n"));
+  const std::string binary = Write("binary.chr", std::string("\0\x01\x02\xFFgarbage", 11));
+  const std::pair<std::string, std::string> cases[] = {
+      {set, "the last save of " + set + " was interrupted"},
+      {binary, "holds no character definitions"},
+      {"/dev/zero", "it is a device, not a file"},
+  };
+  for (const auto& [path, message] : cases) {
+    SCOPED_TRACE(path);
+    const CliRun run = RunWords({"normalize", path, Path("out.chr")});
+    EXPECT_EQ(run.status, kExitFailure);
+    EXPECT_THAT(run.err, HasSubstr(message));
+    EXPECT_FALSE(fs::exists(Path("out.chr")));
+  }
+  EXPECT_EQ(*ReadWholeFile(set), "NCHR_41 1.000; S0,0 L1,1\r\n") << "the file is left alone";
+  ::unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

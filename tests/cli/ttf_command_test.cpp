@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -83,6 +84,51 @@ TEST_F(TtfCommandTest, RefusesWhatItCannotConvert) {
     EXPECT_EQ(Run(c.words), c.status) << c.words[1];
     EXPECT_THAT(error_, HasSubstr(c.message)) << c.words[1];
     EXPECT_FALSE(fs::exists(Out())) << c.words[1];
+  }
+}
+
+// Where a table of a font file lies, as fontTools reads its directory: offset and length.
+std::pair<std::size_t, std::size_t> TableOf(const std::string& font, const char* tag) {
+  const std::string command =
+      "/usr/bin/python3 -c \"from fontTools.ttLib import TTFont; "
+      "e = TTFont('" +
+      font + "').reader.tables['" + tag + "']; print(e.offset, e.length)\"";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::size_t offset = 0, length = 0;
+  if (pipe) {
+    if (std::fscanf(pipe, "%zu %zu", &offset, &length) != 2) offset = length = 0;
+    ::pclose(pipe);
+  }
+  return {offset, length};
+}
+
+TEST_F(TtfCommandTest, ADamagedFontNamesItsDamagedTableAndNothingConvertedIsAFailure) {
+  const std::string font = Path("damaged.ttf");
+  fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", font);
+  const auto [offset, length] = TableOf(font, "glyf");
+  ASSERT_GT(length, 0u) << "fontTools could not read the font's directory";
+  struct Case {
+    const char* name;
+    std::size_t damaged;  // bytes of the glyph table overwritten from its start
+    int status;
+  };
+  // All of it: not one glyph loads. Its first kilobyte: the first glyphs (the missing-glyph box
+  // and a few more) fail, the rest convert.
+  for (const Case& c : {Case{"start", 1024, kExitOk}, Case{"whole table", length, kExitFailure}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove(Out());
+    {
+      std::fstream file(font, std::ios::in | std::ios::out | std::ios::binary);
+      file.seekp(static_cast<std::streamoff>(offset));
+      file << std::string(c.damaged, '\xFF');
+    }
+    EXPECT_EQ(Run({"ttf", font, Out()}), c.status);
+    EXPECT_THAT(error_, HasSubstr("could not be loaded"));
+    EXPECT_THAT(error_, HasSubstr("its 'glyf' table is damaged"));
+    EXPECT_EQ(fs::exists(Out()), c.status == kExitOk);
+    if (c.status != kExitOk) {
+      EXPECT_THAT(error_, HasSubstr("nothing was written"));
+    }
   }
 }
 

@@ -312,9 +312,13 @@ TEST_F(EditorTest, AnUnreadableFileLeavesTheSetAsItWas) {
   Draw(Stroke(1));
   editor_.ClearEditFlag();
   fs::create_directories(Path("folder.chr"));  // exists but cannot be read as a file
-  for (const char* name : {"missing.chr", "folder.chr"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"missing.chr", "Could not open character file!"},
+      {"folder.chr", "it is a folder, not a file"},
+  };
+  for (const auto& [name, message] : cases) {
     editor_.OpenCharacterFile(Path(name));
-    EXPECT_THAT(ui_.messages.back(), HasSubstr("Could not open character file!"));
+    EXPECT_THAT(ui_.messages.back(), HasSubstr(message));
   }
   EXPECT_EQ(editor_.ActiveEntities().size(), 1u);
 }

@@ -135,7 +135,7 @@ TEST_F(FontFilesTest, ExportWritesTheSetWithTheWorkingListAndChangesNothingElse)
   EXPECT_TRUE(editor_.Changed());
   EXPECT_EQ(editor_.CurrentFile(), original_);
   // A format that cannot be written, and a folder that does not exist, are reported.
-  for (const std::string name : {"font.jhf", "font", "no/folder/font.lff"}) {
+  for (const std::string name : {"font.jhf", "no/folder/font.lff"}) {
     ui_.messages.clear();
     ui_.fileNames = {Path(name)};
     editor_.ExportFont();
@@ -143,6 +143,10 @@ TEST_F(FontFilesTest, ExportWritesTheSetWithTheWorkingListAndChangesNothingElse)
     EXPECT_THAT(ui_.messages[0], HasSubstr("Could not export font!")) << name;
     EXPECT_FALSE(fs::exists(Path(name))) << name;
   }
+  // A bare name is the first format the dialog offers.
+  ui_.fileNames = {Path("bare")};
+  editor_.ExportFont();
+  EXPECT_TRUE(ReadFontFile(Path("bare.lff")).ok);
 }
 
 }  // namespace

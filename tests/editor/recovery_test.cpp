@@ -78,7 +78,8 @@ class RecoveryTest : public testing::Test {
     std::vector<std::string> names;
     if (fs::is_directory(recovery_))
       for (const auto& entry : fs::directory_iterator(recovery_))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().extension() == ".recovery")
+          names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -211,24 +212,37 @@ TEST_F(RecoveryTest, DiscardRemovesTheCopyAndLeavesTheSavedSetAlone) {
   EXPECT_EQ(Read(set), savedBytes);
 }
 
-TEST_F(RecoveryTest, TheScanOffersOnlyCopiesOfEndedEditorsNewerThanTheirSet) {
+TEST_F(RecoveryTest, TheScanOffersEveryCopyOfAnEndedEditorTellingWhichSetsWereSavedSince) {
   const std::string older = SavedSet("Older.chr");  // saved an hour ago
   const std::string newer = Path("Newer.chr");
   ASSERT_TRUE(WriteCharacterFile(newer, CharacterSet{}));
   fs::create_directories(recovery_);
+  // Editors 6 and 7 hold their locks (they run); 8's lock file is free although its id still
+  // answers "alive" (a dead editor not yet reaped, or an id since reused).
+  RecoveryLock running6, running7;
+  ASSERT_TRUE(running6.Acquire(recovery_, 6));
+  ASSERT_TRUE(running7.Acquire(recovery_, 7));
+  {
+    RecoveryLock dead8;
+    ASSERT_TRUE(dead8.Acquire(recovery_, 8));
+  }
   struct Case {
     const char* file;
     std::string setPath;
     int pid;
-    const char* expect;  // "offered", "stale" or "ignored"
+    const char* expect;  // "offered", "saved since" (offered, with the set's later time) or
+                         // "ignored"
   };
   const std::vector<Case> cases = {
       {"a.1.recovery", older, 1, "offered"},             // set saved before the copy
-      {"b.2.recovery", newer, 2, "stale"},               // set saved after the copy
+      {"b.2.recovery", newer, 2, "saved since"},         // set saved after the copy
       {"c.3.recovery", "", 3, "offered"},                // untitled
       {"d.4.recovery", Path("Gone.chr"), 4, "offered"},  // the set has vanished
-      {"e.5.recovery", older, 5, "ignored"},             // its writer still runs
+      {"e.5.recovery", older, 5, "ignored"},             // no lock file, its id runs
       {"f.9.recovery", older, 9, "offered"},             // our own id: a dead namesake's copy
+      {"g.6.recovery", older, 6, "ignored"},             // locked, though its id answers dead
+      {"h.7.recovery", newer, 7, "ignored"},             // locked, its set saved since
+      {"i.8.recovery", older, 8, "offered"},             // lock free, though its id answers alive
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(WriteFileAtomically(recovery_ + "/" + c.file,
@@ -240,18 +254,47 @@ TEST_F(RecoveryTest, TheScanOffersOnlyCopiesOfEndedEditorsNewerThanTheirSet) {
   ASSERT_TRUE(WriteFileAtomically(recovery_ + "/g.recovery", "not a recovery file\r\n"));
   ASSERT_TRUE(WriteFileAtomically(recovery_ + "/h.7.chr", FormatRecoveryFile("", 7, {})));
 
-  processes_.alive = {5, 9};
+  processes_.alive = {5, 8, 9};
   const RecoveryScan scan = ScanRecoveryFolder(recovery_, processes_.Port(9));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const std::string path = recovery_ + "/" + c.file;
-    const bool offered = std::any_of(scan.offered.begin(), scan.offered.end(),
-                                     [&](const RecoveryCandidate& r) { return r.file == path; });
-    const bool stale = std::find(scan.stale.begin(), scan.stale.end(), path) != scan.stale.end();
-    EXPECT_EQ(offered, std::string(c.expect) == "offered");
-    EXPECT_EQ(stale, std::string(c.expect) == "stale");
+    const auto found = std::find_if(scan.offered.begin(), scan.offered.end(),
+                                    [&](const RecoveryCandidate& r) { return r.file == path; });
+    const std::string expect = c.expect;
+    ASSERT_EQ(found != scan.offered.end(), expect != "ignored");
+    if (found != scan.offered.end()) {
+      EXPECT_EQ(found->setSavedSince.has_value(), expect == "saved since");
+    }
   }
-  EXPECT_EQ(scan.offered.size() + scan.stale.size(), 5u) << "foreign files are never touched";
+  EXPECT_EQ(scan.offered.size(), 6u) << "foreign files are never offered";
+}
+
+TEST_F(RecoveryTest, ACrashedEditorsCopySurvivesALaterSaveOfItsSetAndIsOfferedWithBothTimes) {
+  const std::string set = SavedSet("Font.chr");
+  auto crashed = Open(31);
+  crashed->editor.OpenCharacterFile(set);
+  crashed->Draw(4);
+  crashed->editor.AutosaveTick();
+  Crash(crashed, 31);
+
+  // Another editor, whose start was answered by closing the question, saves the same set.
+  auto other = Open(32);
+  other->ui.answers.push_back(MessageAnswer::kCancel);
+  EXPECT_FALSE(other->editor.OfferRecovery());
+  other->editor.OpenCharacterFile(set);
+  other->Draw(9);
+  ASSERT_TRUE(other->editor.Save());
+  ASSERT_TRUE(other->editor.QueryClose());
+  ASSERT_EQ(RecoveryFiles(), std::vector<std::string>{"Font.31.recovery"});
+
+  auto next = Open(33);
+  next->ui.answers.push_back(MessageAnswer::kYes);
+  ASSERT_TRUE(next->editor.OfferRecovery());
+  ASSERT_EQ(next->ui.messages.size(), 1u);
+  EXPECT_THAT(next->ui.messages[0], HasSubstr("was saved again since"));
+  ASSERT_EQ(next->editor.ActiveEntities().size(), 2u);
+  EXPECT_DOUBLE_EQ(next->editor.ActiveEntities()[1].start.x, 4.0);
 }
 
 TEST(RecoveryFile, HeaderRoundTripsAnyPathAndRejectsOtherFiles) {

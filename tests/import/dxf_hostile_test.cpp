@@ -232,6 +232,30 @@ TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
   EXPECT_NE(result.warnings[0].find("\"B\""), std::string::npos);
 }
 
+TEST(DXFCountBoundTest, TheMessageSaysWhatWasReadBeforeTheBoundOrThatNothingWas) {
+  std::string lines;
+  for (int i = 0; i < 5; ++i) lines += Line("0", "0", std::to_string(i), "1", "0");
+  struct Case {
+    std::size_t bound;
+    std::size_t kept;
+    const char* says;
+  };
+  const Case cases[] = {
+      {0, 0, "reading stopped there and nothing was read before it."},
+      {2, 2, "reading stopped there and the 2 read before it are kept."},
+  };
+  for (const Case& c : cases) {
+    DXFLimits limits;
+    limits.maxEntities = c.bound;
+    const DXFReadResult result = ReadDXFText(
+        Pairs({"0", "SECTION", "2", "ENTITIES"}) + lines + Pairs({"0", "ENDSEC", "0", "EOF"}),
+        limits);
+    EXPECT_EQ(result.entities.size(), c.kept);
+    ASSERT_EQ(result.warnings.size(), 1u);
+    EXPECT_NE(result.warnings[0].find(c.says), std::string::npos) << result.warnings[0];
+  }
+}
+
 TEST(DXFCurveBoundTest, TwentyThousandPointSplineIsReadWhole) {
   std::string text =
       Pairs({"0", "SECTION", "2", "ENTITIES", "0", "SPLINE", "8", "0", "71", "3", "73", "20000"});

@@ -305,5 +305,50 @@ TEST(HostileInputTest, BadCharactersWarnAndTheOthersLoadIntact) {
   }
 }
 
+// UTF-16 text of a set, with its byte-order mark, as an editor that saves "Unicode" writes it.
+std::string Utf16(const std::string& text, bool littleEndian) {
+  std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char c : text) {
+    const std::string unit = {c, '\0'};
+    out += littleEndian ? unit : std::string{'\0', c};
+  }
+  return out;
+}
+
+TEST(CharacterFileReadTest, AUtf16CopyIsReadAsTextAndAFileWithoutCharactersIsRefused) {
+  TempFolder folder;
+  const std::string set = "NCHR_41 10.000; S0,0 L5,21\r\n\r\nNCHR_42 7.000;\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool opens;
+    std::size_t linesInA;
+  };
+  const Case cases[] = {
+      {"utf16le.chr", Utf16(set, true), true, 1},
+      {"utf16be.chr", Utf16(set, false), true, 1},
+      {"binary.chr",
+       std::string("\x7F"
+                   "ELF\x02\x01\x01\0\0\0 binary \x01\x02",
+                   20),
+       false, 0},
+      {"prose.chr", "Dear user,\r\nthis is a letter, not a set.\r\n", false, 0},
+      {"empty.chr", "", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(folder.File(c.name), c.bytes);
+    const DefinitionsRead read = ReadCharacterFile(folder.File(c.name));
+    ASSERT_EQ(read.ok, c.opens) << read.error;
+    if (!c.opens) {
+      EXPECT_EQ(read.error, folder.File(c.name) + " holds no character definitions.");
+      continue;
+    }
+    const SetBuild build = BuildCharacterSet(read.definitions);
+    EXPECT_EQ(build.set[65].entities.size(), c.linesInA);
+    EXPECT_DOUBLE_EQ(build.set[66].width, c.linesInA ? 7.0 : 0.0);
+  }
+}
+
 }  // namespace
 }  // namespace quillane

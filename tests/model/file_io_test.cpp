@@ -305,3 +305,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace quillane
+
+namespace quillane {
+namespace {
+
+TEST(ReadBoundTest, WhatIsNoRegularFileOrTooLargeIsRefusedWithTheReason) {
+  TempFolder folder;
+  const std::string fifo = folder.File("pipe.chr");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = folder.File("big.chr");
+  WriteBytes(big, std::string(3000, 'x'));
+  struct Case {
+    std::string path;
+    std::uint64_t limit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"/dev/zero", kDefaultReadLimit, "it is a device, not a file"},
+      {fifo, kDefaultReadLimit, "it is a pipe, not a file"},  // must not wait for a writer
+      {folder.File(""), kDefaultReadLimit, "it is a folder, not a file"},
+      {big, 2000, "it holds 3000 bytes, more than the 2000 bytes the editor reads"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    EXPECT_FALSE(ReadWholeFile(c.path, &error, c.limit));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find(c.path), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadWholeFile(big, nullptr, 3000)->size(), 3000u) << "the bound itself is allowed";
+}
+
+}  // namespace
+}  // namespace quillane

@@ -192,6 +192,7 @@ TEST(SettingsLoadTest, SaveWritesEverySectionKeyAndLoadReadsItBack) {
   g.removeColinearObjects = false;
   g.autosaveMinutes = 0.5;
   g.keepBackupCopy = false;
+  g.largestFileMB = 64;
   ColorSettings& c = settings.colors;
   c = {0x1, 0x2, 0x3, 0x4, 0x5, 0x6, 0x7, 0x8, 0x9, 0xA};
   settings.recentFiles[0] = "/fonts/a.chr";
@@ -200,7 +201,7 @@ TEST(SettingsLoadTest, SaveWritesEverySectionKeyAndLoadReadsItBack) {
 
   MemorySettingsStore store;
   SaveSettings(store, settings);
-  EXPECT_EQ(store.Size(), 23u + 10u + 21u + 1u);
+  EXPECT_EQ(store.Size(), 24u + 10u + 21u + 1u);
   EXPECT_EQ(store.ReadText("Recent Files", "File00", "?"), "/fonts/a.chr");
   EXPECT_EQ(store.ReadText("Recent Files", "File05", "?"), "");
   EXPECT_EQ(store.ReadText("Recent Files", "File20", "?"), "/fonts/last.chr");
