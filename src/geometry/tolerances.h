@@ -98,5 +98,9 @@ inline constexpr double kImportCurveTolerance = 0.0035;
 inline constexpr double kImportMaxArcRadius = 1e6;
 // One curve never makes more pieces than this, whatever its tolerance would ask.
 inline constexpr int kMaxImportCurvePoints = 1000000;
+// Nor more than this many per control point: a drawn curve needs a few, while a curve thrown out
+// to 1e80 by a damaged number would otherwise be fitted piece by piece up to the bound above, for
+// minutes (the rest past the bound is a chord).
+inline constexpr int kMaxImportPiecesPerControlPoint = 256;
 
 }  // namespace quillane

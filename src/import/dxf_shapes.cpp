@@ -130,7 +130,9 @@ std::optional<NurbsCurve> SplineCurve(const DXFSpline& spline) {
 }
 
 void AppendCurve(const NurbsCurve& curve, std::vector<Entity>& out) {
-  AppendNurbsPieces(curve, kImportCurveTolerance, kCoincidence, kMaxImportCurvePoints, out);
+  const std::size_t bound = std::min<std::size_t>(
+      kMaxImportCurvePoints, kMaxImportPiecesPerControlPoint * (curve.points.size() + 1));
+  AppendNurbsPieces(curve, kImportCurveTolerance, kCoincidence, bound, out);
 }
 
 void AppendSpline(const DXFSpline& spline, std::vector<Entity>& out) {
