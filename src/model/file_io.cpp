@@ -32,20 +32,6 @@ fs::path FolderOf(const std::string& path) {
   return folder.empty() ? fs::path(".") : folder;
 }
 
-// Writes all of `bytes` at the descriptor's position; 0 or the errno of the failure.
-int WriteAll(int fd, std::string_view bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 // Follows `path` through its chain of symbolic links to the file a save must change, so the link
 // stays a link and the file it names gets the content. A relative link is read against the
 // folder holding that link. A dangling link ends at the name it points to, which the save
@@ -197,6 +183,19 @@ std::string Megabytes(std::uint64_t bytes) {
 }
 
 }  // namespace
+
+int WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
 
 int OpenFileForReading(const std::string& path, std::uint64_t limit, std::string* error) {
   // Non-blocking, because opening a pipe for reading would otherwise wait for a writer forever.

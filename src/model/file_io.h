@@ -55,4 +55,8 @@ FileIdentity IdentityOf(const std::string& path);
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
+// Writes all of `bytes` at the descriptor's position, again after interruptions; 0 or the errno
+// of the failure.
+int WriteAll(int fd, std::string_view bytes);
+
 }  // namespace quillane
