@@ -36,8 +36,70 @@ DXFBlockExpander::DXFBlockExpander(const std::vector<DXFBlock>& blocks, int maxD
       maxDepth_(maxDepth),
       counts_(blocks.size(), 0),
       state_(blocks.size(), 0),
-      open_(blocks.size(), false) {
+      open_(blocks.size(), false),
+      draws_(blocks.size(), false),
+      quiet_(blocks.size()),
+      quietState_(blocks.size(), 0) {
   for (std::size_t i = 0; i < blocks.size(); ++i) byName_[blocks[i].name].push_back(i);
+  FindDrawingBlocks();
+}
+
+void DXFBlockExpander::FindDrawingBlocks() {
+  // Backwards from the blocks with entities of their own, by name, so that many blocks sharing
+  // a name cost no more than one.
+  std::unordered_map<std::string, std::vector<std::size_t>> insertedBy;
+  for (std::size_t i = 0; i < blocks_.size(); ++i)
+    for (const auto& [position, insert] : blocks_[i].inserts) insertedBy[insert.block].push_back(i);
+  std::vector<std::size_t> todo;
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    if (blocks_[i].entities.empty() && blocks_[i].curves.empty()) continue;
+    draws_[i] = true;
+    todo.push_back(i);
+  }
+  std::set<std::string> namesDone;
+  while (!todo.empty()) {
+    const std::string& name = blocks_[todo.back()].name;
+    todo.pop_back();
+    if (!namesDone.insert(name).second) continue;
+    const auto found = insertedBy.find(name);
+    if (found == insertedBy.end()) continue;
+    for (std::size_t i : found->second) {
+      if (draws_[i]) continue;
+      draws_[i] = true;
+      todo.push_back(i);
+    }
+  }
+}
+
+const DXFBlockExpander::Quiet& DXFBlockExpander::QuietOf(std::size_t block) {
+  Quiet& quiet = quiet_[block];
+  if (quietState_[block] != 0) return quiet;
+  quietState_[block] = 1;
+  quiet.skipped = blocks_[block].skipped;
+  for (const auto& [position, insert] : blocks_[block].inserts) {
+    const std::uint64_t cells = SaturatingTimes(Cells(insert.rows), Cells(insert.columns));
+    for (std::size_t b : Named(insert.block)) {
+      if (quietState_[b] == 1) {
+        selfInserting.insert(insert.block);
+        continue;
+      }
+      const Quiet& inner = QuietOf(b);
+      for (const auto& [type, count] : inner.skipped)
+        quiet.skipped[type] = SaturatingAdd(quiet.skipped[type], SaturatingTimes(count, cells));
+      quiet.levels = std::max(quiet.levels, inner.levels);
+    }
+  }
+  ++quiet.levels;
+  quietState_[block] = 2;
+  return quiet;
+}
+
+void DXFBlockExpander::Summarise(std::size_t block, const DXFInsert& insert, int depth) {
+  const Quiet& quiet = QuietOf(block);
+  const std::uint64_t cells = SaturatingTimes(Cells(insert.rows), Cells(insert.columns));
+  for (const auto& [type, count] : quiet.skipped)
+    skipped[type] = SaturatingAdd(skipped[type], SaturatingTimes(count, cells));
+  if (depth + quiet.levels - 1 > maxDepth_) tooDeep = true;
 }
 
 const std::vector<std::size_t>& DXFBlockExpander::Named(const std::string& name) const {
@@ -87,6 +149,10 @@ bool DXFBlockExpander::Place(const DXFInsert& insert, const DXFMap& outer, int d
     }
     if (open_[b]) {
       selfInserting.insert(insert.block);
+      continue;
+    }
+    if (!draws_[b]) {
+      Summarise(b, insert, depth);
       continue;
     }
     DXFInsertPlacement placement;

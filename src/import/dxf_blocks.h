@@ -51,7 +51,17 @@ class DXFBlockExpander {
     std::size_t bound;
     EntityList& out;
   };
+  // What a block that draws nothing, however it is reached, adds to the summary: its skipped
+  // records with every insert's multiplicity, and how many levels deep its inserts go.
+  struct Quiet {
+    std::map<std::string, std::uint64_t> skipped;
+    int levels = 0;
+  };
+
   const std::vector<std::size_t>& Named(const std::string& name) const;
+  void FindDrawingBlocks();
+  const Quiet& QuietOf(std::size_t block);
+  void Summarise(std::size_t block, const DXFInsert& insert, int depth);
   std::uint64_t CountBlock(std::size_t block, int depth);
   bool ExpandBlock(std::size_t block, const DXFMap& map, int depth, Frame& frame);
   bool Place(const DXFInsert& insert, const DXFMap& outer, int depth, Frame& frame);
@@ -64,6 +74,12 @@ class DXFBlockExpander {
   std::vector<std::uint64_t> counts_;
   std::vector<std::uint8_t> state_;  // counting: 0 not yet, 1 under way, 2 done
   std::vector<bool> open_;           // expanding: the block is among the levels being placed
+  // Whether the block or any block it inserts, at any depth, has something to draw. Walking a
+  // block that has not would cost as much as its inserts multiply out to, and make nothing:
+  // a few hundred bytes of blocks inserting each other do that for minutes.
+  std::vector<bool> draws_;
+  std::vector<Quiet> quiet_;
+  std::vector<std::uint8_t> quietState_;  // as state_, for quiet_
   // Each block spline's pieces at the block's own size: a map that turns, moves, mirrors or
   // shrinks carries them exactly and keeps them within the tolerance, so such inserts reuse them.
   std::unordered_map<const NurbsCurve*, EntityList> pieces_;

@@ -217,6 +217,49 @@ TEST(DXFBlockBoundTest, InsertBombOfAThousandByAThousandEndsAtOnceNamingTheBlock
       << result.warnings[0];
 }
 
+TEST(DXFBlockBoundTest, BlocksThatDrawNothingAreCountedNotWalked) {
+  // Forty levels of blocks holding only text, each inserting the one below as a 10 x 10 MINSERT:
+  // 100^40 placements that would make nothing. The skipped text is still counted (saturating),
+  // a block with a line beside them is placed, and the depth and self-insert warnings stay true.
+  std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "Q0", "0", "TEXT", "8", "0", "0",
+                              "ENDBLK", "0", "BLOCK", "8", "0", "2", "LINE1"}) +
+                       Line("0", "0", "0", "1", "0") + Pairs({"0", "ENDBLK"});
+  for (int level = 1; level <= 40; ++level)
+    blocks += Pairs(
+        {"0", "BLOCK",  "8", "0", "2", "Q" + std::to_string(level),     "0",  "TEXT", "8",  "0",
+         "0", "INSERT", "8", "0", "2", "Q" + std::to_string(level - 1), "70", "10",   "71", "10",
+         "0", "ENDBLK"});
+  // Three blocks of one name, each inserting the name: every order of them is a path.
+  for (int copy = 0; copy < 3; ++copy)
+    blocks +=
+        Pairs({"0",      "BLOCK", "8", "0", "2",    "SAME", "0",  "MTEXT", "8",  "0", "0",
+               "INSERT", "8",     "0", "2", "SAME", "70",   "50", "71",    "50", "0", "ENDBLK"});
+  DXFLimits limits;
+  limits.maxBlockDepth = 100;
+  const auto read = [&](const std::string& inserted) {
+    return ReadDXFText(Drawing(Pairs({"0", "INSERT", "8", "0", "2", inserted, "0", "INSERT", "8",
+                                      "0", "2", "LINE1"}),
+                               blocks),
+                       limits);
+  };
+  const DXFReadResult two = read("Q2");
+  ASSERT_EQ(two.entities.size(), 1u);
+  EXPECT_EQ(DXFSkippedSummary(two), "10101 TEXT skipped");  // 1 + 100 + 10,000
+  const DXFReadResult forty = read("Q40");
+  ASSERT_EQ(forty.entities.size(), 1u);
+  ASSERT_EQ(forty.skipped.size(), 1u);
+  EXPECT_GT(forty.skipped[0].second, std::uint64_t{1} << 60);
+  EXPECT_TRUE(forty.warnings.empty());
+  const DXFReadResult same = read("SAME");
+  ASSERT_EQ(same.entities.size(), 1u);
+  ASSERT_EQ(same.warnings.size(), 1u);
+  EXPECT_NE(same.warnings[0].find("\"SAME\" inserts itself"), std::string::npos);
+  limits.maxBlockDepth = 16;
+  const DXFReadResult deep = read("Q40");
+  ASSERT_EQ(deep.warnings.size(), 1u);
+  EXPECT_NE(deep.warnings[0].find("16 levels"), std::string::npos);
+}
+
 TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
   const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B"}) +
                              Line("0", "0", "0", "1", "0") + Line("0", "0", "1", "1", "1") +
