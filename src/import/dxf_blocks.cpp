@@ -19,6 +19,10 @@ std::uint64_t SaturatingTimes(std::uint64_t a, std::uint64_t b) {
   return a > kCountCap / b ? kCountCap : a * b;
 }
 
+// Placements a drawing may take for each entity the bound allows: a real drawing takes about one
+// per block it places, each making an entity or more.
+constexpr std::uint64_t kPlacementsPerEntity = 2;
+
 // A MINSERT's rows and columns; a plain INSERT (or a damaged count) is one cell.
 std::uint64_t Cells(long long count) {
   return count > 1 ? static_cast<std::uint64_t>(count) : 1;
@@ -194,6 +198,10 @@ bool DXFBlockExpander::Keep(Frame& frame, std::size_t from) {
 }
 
 bool DXFBlockExpander::ExpandBlock(std::size_t block, const DXFMap& map, int depth, Frame& frame) {
+  if (++placements_ > kPlacementsPerEntity * frame.bound) {
+    tooManyPlacements = true;
+    return false;
+  }
   const DXFBlock& b = blocks_[block];
   for (const auto& [type, count] : b.skipped) skipped[type] += count;
   open_[block] = true;

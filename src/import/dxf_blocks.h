@@ -44,6 +44,9 @@ class DXFBlockExpander {
   std::set<std::string> selfInserting;
   std::uint64_t dropped = 0;  // non-finite or degenerate results left out
   std::map<std::string, std::uint64_t> skipped;
+  // Blocks inserting each other under many names can ask for far more placements than they make
+  // entities; placing stops after a few per entity the bound allows.
+  bool tooManyPlacements = false;
 
  private:
   struct Frame {
@@ -73,7 +76,8 @@ class DXFBlockExpander {
   std::unordered_map<std::string, std::vector<std::size_t>> byName_;
   std::vector<std::uint64_t> counts_;
   std::vector<std::uint8_t> state_;  // counting: 0 not yet, 1 under way, 2 done
-  std::vector<bool> open_;           // expanding: the block is among the levels being placed
+  std::uint64_t placements_ = 0;
+  std::vector<bool> open_;  // expanding: the block is among the levels being placed
   // Whether the block or any block it inserts, at any depth, has something to draw. Walking a
   // block that has not would cost as much as its inserts multiply out to, and make nothing:
   // a few hundred bytes of blocks inserting each other do that for minutes.

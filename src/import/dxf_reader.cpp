@@ -195,9 +195,9 @@ class Reader {
       const std::size_t first = handed + out.size();
       for (const auto& [position, insert] : target.inserts) {
         take(target.entities, position);
-        if (!stoppedByCount_ && !refused_.count(insert.block) &&
+        if (!stoppedByCount_ && !expander.tooManyPlacements && !refused_.count(insert.block) &&
             !expander.Expand(insert, out, made_, limits_.maxEntities))
-          stoppedByCount_ = true;
+          stoppedByCount_ = !expander.tooManyPlacements;
         flush();
         if (Cancelled()) return;
       }
@@ -206,6 +206,7 @@ class Reader {
     }
     dropped_ += expander.dropped;
     deepBlocks_ = deepBlocks_ || expander.tooDeep;
+    tooManyPlacements_ = expander.tooManyPlacements;
     selfInserting_ = expander.selfInserting;
     for (const auto& [type, count] : expander.skipped) skipped_[type] += count;
   }
@@ -221,6 +222,12 @@ class Reader {
           " lines and arcs; reading stopped there and " +
           (read == 0 ? std::string("nothing was read before it.")
                      : "the " + std::to_string(read) + " read before it are kept."));
+    if (tooManyPlacements_)
+      result.warnings.push_back(
+          "Blocks that insert each other would take too long to place; placing stopped there "
+          "and " +
+          (read == 0 ? std::string("nothing was placed before it.")
+                     : "the " + std::to_string(read) + " lines and arcs made before it are kept."));
     if (deepBlocks_)
       result.warnings.push_back("Blocks nested more than " + std::to_string(limits_.maxBlockDepth) +
                                 " levels deep were not expanded further.");
@@ -457,6 +464,7 @@ class Reader {
   std::uint64_t dropped_ = 0;
   bool stopped_ = false;
   bool stoppedByCount_ = false;
+  bool tooManyPlacements_ = false;
   bool deepBlocks_ = false;
 };
 

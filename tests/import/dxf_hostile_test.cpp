@@ -260,6 +260,30 @@ TEST(DXFBlockBoundTest, BlocksThatDrawNothingAreCountedNotWalked) {
   EXPECT_NE(deep.warnings[0].find("16 levels"), std::string::npos);
 }
 
+TEST(DXFBlockBoundTest, BlocksInsertingEachOtherUnderOneNameStopAfterAFewPlacementsAnEntity) {
+  // Four blocks named X, each inserting X as a 50 x 50 MINSERT; only the first draws a line.
+  // Once it is among the levels being placed, the other three place each other in every order,
+  // 2500 times a level, making nothing: placing stops, said so, and what was made is kept.
+  std::string blocks;
+  for (int copy = 0; copy < 4; ++copy) {
+    blocks += Pairs({"0", "BLOCK", "8", "0", "2", "X"});
+    if (copy == 0) blocks += Line("0", "0", "0", "1", "0");
+    blocks += Pairs({"0", "INSERT", "8", "0", "2", "X", "70", "50", "71", "50", "0", "ENDBLK"});
+  }
+  DXFLimits limits;
+  limits.maxEntities = 1000;
+  const DXFReadResult result = ReadDXFText(
+      Drawing(Line("0", "0", "5", "1", "5") + Pairs({"0", "INSERT", "8", "0", "2", "X"}), blocks),
+      limits);
+  EXPECT_EQ(result.status, DXFReadStatus::kOk);
+  EXPECT_GE(result.entities.size(), 2u);
+  EXPECT_LE(result.entities.size(), limits.maxEntities);
+  bool said = false;
+  for (const std::string& warning : result.warnings)
+    said = said || warning.find("would take too long to place") != std::string::npos;
+  EXPECT_TRUE(said) << testing::PrintToString(result.warnings);
+}
+
 TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
   const std::string blocks = Pairs({"0", "BLOCK", "8", "0", "2", "B"}) +
                              Line("0", "0", "0", "1", "0") + Line("0", "0", "1", "1", "1") +
