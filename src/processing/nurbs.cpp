@@ -314,6 +314,7 @@ NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
   end_ = hi;
   const int p = curve.degree;
   if (!curve.weights.empty() || p < 1 || p > kMaxPolynomialDegree) return;
+  degree_ = static_cast<std::size_t>(p);
   std::vector<double> cuts = {lo};
   for (double k : curve.knots)
     if (k > cuts.back() && k < hi) cuts.push_back(k);
@@ -349,20 +350,9 @@ NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
   }
 }
 
-Point NurbsEvaluator::operator()(double u) {
-  // The ends exactly as de Boor gives them: a clamped curve's are its first and last points.
-  if (starts_.empty() || !(u > starts_.front() && u < end_)) return NurbsPoint(curve_, u);
-  if (!(u >= starts_[hint_] && (hint_ + 1 == starts_.size() || u < starts_[hint_ + 1]))) {
-    const auto above = std::upper_bound(starts_.begin(), starts_.end(), u);
-    hint_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - starts_.begin()) - 1);
-  }
-  const Coefficients& c = powers_[hint_];
-  const double s = u - starts_[hint_];
-  Point value = c[static_cast<std::size_t>(curve_.degree)];
-  for (int k = curve_.degree - 1; k >= 0; --k)
-    value = {value.x * s + c[static_cast<std::size_t>(k)].x,
-             value.y * s + c[static_cast<std::size_t>(k)].y};
-  return value;
+void NurbsEvaluator::Seek(double u) {
+  const auto above = std::upper_bound(starts_.begin(), starts_.end(), u);
+  hint_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - starts_.begin()) - 1);
 }
 
 std::vector<Point> FlattenNurbs(const NurbsCurve& curve, double chordHeight,

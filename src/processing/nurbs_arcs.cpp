@@ -53,6 +53,8 @@ struct Shape {
   bool counterClockwise = false;
   Point center;
   Point middle;  // the curve point halfway through the stretch's parameters
+  Point end;     // the curve point at the stretch's end
+  double endParameter = 0.0;
 };
 
 class PieceFitter {
@@ -68,9 +70,12 @@ class PieceFitter {
         first_(out.size()),
         checks_(curve.weights.empty() ? kChecks : kRationalChecks) {
     // The quarters first: a stretch that does not fit mostly shows it there.
-    order_ = {checks_ / 4, 3 * checks_ / 4};
+    order_[0] = checks_ / 4;
+    order_[1] = 3 * checks_ / 4;
+    orderCount_ = 2;
     for (int i = 1; i < checks_; ++i)
-      if (i != checks_ / 4 && i != checks_ / 2 && i != 3 * checks_ / 4) order_.push_back(i);
+      if (i != checks_ / 4 && i != checks_ / 2 && i != 3 * checks_ / 4)
+        order_[static_cast<std::size_t>(orderCount_++)] = i;
   }
 
   void Run() {
@@ -97,14 +102,33 @@ class PieceFitter {
   }
 
  private:
-  // The stretch [a, b] as a line or an arc within the tolerance, or nothing.
-  std::optional<Shape> Fit(double a, double b) {
+  // The curve at b, remembered for the end of the stretch being walked, which most walks try
+  // several times.
+  Point At(double b) {
+    if (b == endParameter_) return endPoint_;
+    return at_(b);
+  }
+
+  // The stretch [a, b] as a line or an arc within the tolerance, or nothing. `from` is the curve
+  // at a.
+  std::optional<Shape> Fit(double a, Point from, double b) {
     const int n = checks_;
-    std::array<Point, kRationalChecks + 1> p;
-    const auto point = [&](int i) { return at_(i == n ? b : a + (b - a) * i / n); };
-    const Point from = p[0] = point(0), to = p[n] = point(n);
+    // Left unset: only the points reached are written, and this runs a million times.
+    struct Sample {
+      double x, y;
+    };
+    std::array<Sample, kRationalChecks + 1> p;
+    const auto point = [&](int i) {
+      const Point q = i == n ? At(b) : at_(a + (b - a) * i / n);
+      p[static_cast<std::size_t>(i)] = {q.x, q.y};
+      return q;
+    };
+    p[0] = {from.x, from.y};
+    const Point to = point(n);
     Shape shape;
-    shape.middle = p[n / 2] = point(n / 2);
+    shape.end = to;
+    shape.endParameter = b;
+    shape.middle = point(n / 2);
     // Squares compared, no roots taken: this runs for every point checked.
     const double tolerance2 = tolerance_ * tolerance_;
     bool line = GapSquared(shape.middle, from, to) <= tolerance2;
@@ -121,12 +145,12 @@ class PieceFitter {
     bool arc = std::isfinite(radius) && radius <= kImportMaxArcRadius;
     const double inner = std::max(0.0, radius - tolerance_), outer = radius + tolerance_;
     const double inner2 = inner * inner, outer2 = outer * outer;
-    for (int i : order_) {
+    for (int k = 0; k < orderCount_; ++k) {
       if (!line && !arc) return std::nullopt;
-      p[i] = point(i);
-      line = line && GapSquared(p[i], from, to) <= tolerance2;
+      const Point q = point(order_[static_cast<std::size_t>(k)]);
+      line = line && GapSquared(q, from, to) <= tolerance2;
       if (arc) {
-        const double dx = p[i].x - shape.center.x, dy = p[i].y - shape.center.y;
+        const double dx = q.x - shape.center.x, dy = q.y - shape.center.y;
         const double d2 = dx * dx + dy * dy;
         arc = d2 >= inner2 && d2 <= outer2;
       }
@@ -140,16 +164,20 @@ class PieceFitter {
     // Angles are measured as pseudo-angles (4 to a turn, rising with the angle), which need no
     // trigonometry.
     double swept = 0.0;
-    for (int i = 1; i <= n; ++i) {
-      const Point u = {p[i - 1].x - shape.center.x, p[i - 1].y - shape.center.y};
+    Point u = {p[0].x - shape.center.x, p[0].y - shape.center.y};
+    double angleU = PseudoAngle(u);
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
       const Point v = {p[i].x - shape.center.x, p[i].y - shape.center.y};
       const double cross = u.x * v.y - u.y * v.x;
       if (cross != 0.0 && (cross > 0.0) != shape.counterClockwise) return std::nullopt;
       if (u.x * v.x + u.y * v.y < 0.0) return std::nullopt;
-      double step = PseudoAngle(v) - PseudoAngle(u);
+      const double angleV = PseudoAngle(v);
+      double step = angleV - angleU;
       if (!shape.counterClockwise) step = -step;
       if (step < 0.0) step += 4.0;
       swept += step;
+      u = v;
+      angleU = angleV;
     }
     if (swept >= 4.0) return std::nullopt;
     return shape;
@@ -160,20 +188,23 @@ class PieceFitter {
   // fitted and the shortest that did not halved a few times.
   void Walk(double from, double to) {
     double a = from, length = to - from;
+    endParameter_ = to;
+    endPoint_ = at_(to);
     while (a < to) {
+      const Point at = at_(a);
       if (pieces_ >= maxPieces_) {
         // The bound: the rest as one chord.
         Emit(std::nullopt, to, true);
         return;
       }
       double good = std::min(to, a + length), bad = to;
-      std::optional<Shape> shape = Fit(a, good);
+      std::optional<Shape> shape = Fit(a, at, good);
       bool bracketed = false;
       if (shape) {
         while (good < to) {
           const double next = std::min(to, a + 2.0 * (good - a));
           if (!(next > good)) break;
-          std::optional<Shape> longer = Fit(a, next);
+          std::optional<Shape> longer = Fit(a, at, next);
           if (!longer) {
             bad = next;
             bracketed = true;
@@ -187,14 +218,14 @@ class PieceFitter {
         for (int halvings = 0; !shape && halvings < kMaxDepth && pieces_ < maxPieces_; ++halvings) {
           bad = good;
           good = a + (good - a) / 2.0;
-          shape = Fit(a, good);
+          shape = Fit(a, at, good);
         }
         bracketed = shape.has_value();
         if (!(good > a)) good = bad;
       }
       for (int i = 0; bracketed && i < kRefinements; ++i) {
         const double middle = good + (bad - good) / 2.0;
-        if (std::optional<Shape> longer = Fit(a, middle)) {
+        if (std::optional<Shape> longer = Fit(a, at, middle)) {
           good = middle;
           shape = longer;
         } else {
@@ -210,7 +241,7 @@ class PieceFitter {
   }
 
   void Emit(const std::optional<Shape>& shape, double t, bool final) {
-    const Point end = at_(t);
+    const Point end = shape && shape->endParameter == t ? shape->end : At(t);
     ++pieces_;
     if (Distance(start_, end) < shortest_) {
       // Too short to keep: the next piece starts where this one did, or the last piece made
@@ -261,8 +292,11 @@ class PieceFitter {
   std::size_t maxPieces_;
   EntityList& out_;
   std::size_t first_;
-  int checks_;              // stretches are checked at this many parts
-  std::vector<int> order_;  // the inner points in the order they are checked
+  int checks_;                              // stretches are checked at this many parts
+  std::array<int, kRationalChecks> order_;  // the inner points in the order they are checked
+  int orderCount_ = 0;
+  double endParameter_ = 0.0;  // the end of the stretch being walked
+  Point endPoint_;             // and the curve there
   std::size_t pieces_ = 0;
   bool last_ = false;  // walking the last stretch between corners
   Point start_;
