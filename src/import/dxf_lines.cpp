@@ -121,7 +121,43 @@ bool DXFLineSource::Next(std::string_view& line) {
   }
 }
 
-std::string_view TrimDXF(std::string_view text) {
+// A code line of up to six digits after spaces, ended in the buffer, is read where it lies:
+// one pass over its bytes instead of finding its end, trimming it and parsing it. Anything
+// else, or a line end at the buffer's edge, is left to Next and ParseDXFCode.
+bool DXFLineSource::QuickCode(int& code) {
+  if (pendingLf_ || skipping_) return false;
+  const char* p = begin_;
+  while (p < end_ && *p == ' ') ++p;
+  const char* digits = p;
+  int value = 0;
+  while (p < end_ && p - digits < 6 && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
+  // The line must end right after the digits, its CR LF inside the buffer.
+  if (p == digits || end_ - p < 2) return false;
+  if (*p == '\r') {
+    begin_ = p[1] == '\n' ? p + 2 : p + 1;
+  } else if (*p == '\n') {
+    begin_ = p + 1;
+  } else {
+    return false;
+  }
+  code = value;
+  return true;
+}
+
+DXFLineSource::Group DXFLineSource::NextPair(int& code, bool& codeOk, std::string_view& value) {
+  if (QuickCode(code)) {
+    codeOk = true;
+  } else {
+    std::string_view line;
+    do {
+      if (!Next(line)) return Group::kNone;
+    } while (line.empty() || TrimDXF(line).empty());
+    code = ParseDXFCode(line, codeOk);
+  }
+  return Next(value) ? Group::kPair : Group::kCodeOnly;
+}
+
+std::string_view TrimDXFSlowly(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
   std::size_t last = text.size();
@@ -130,7 +166,8 @@ std::string_view TrimDXF(std::string_view text) {
 }
 
 double ParseDXFNumber(std::string_view text, bool& ok) {
-  text = TrimDXF(text);
+  // Only the number's start matters: from_chars stops where it ends.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   ok = false;
   std::size_t at = 0;
   if (at < text.size() && text[at] == '+') ++at;

@@ -465,15 +465,15 @@ DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DX
                         const DXFEntitySink* sink = nullptr) {
   DXFReadResult result;
   auto reader = std::make_unique<Reader>(limits, control, sink);
-  std::string_view line;
   std::uint64_t pairs = 0;
-  while (source.Next(line)) {
-    if (line.empty() || TrimDXF(line).empty()) continue;
+  for (;;) {
+    int code = 0;
     bool ok = false;
-    const int code = ParseDXFCode(line, ok);
-    if (!ok) reader->CountBadCode();
     std::string_view value;
-    if (!source.Next(value)) break;
+    const DXFLineSource::Group group = source.NextPair(code, ok, value);
+    if (group == DXFLineSource::Group::kNone) break;
+    if (!ok) reader->CountBadCode();
+    if (group != DXFLineSource::Group::kPair) break;
     if (!reader->Feed(code, value)) break;
     if ((++pairs & 0x3ff) == 0 && control) {
       control->position.store(source.Position(), std::memory_order_relaxed);
