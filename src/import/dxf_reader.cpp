@@ -25,6 +25,7 @@
 #include "import/dxf_chunks.h"
 #include "import/dxf_entities.h"
 #include "import/dxf_lines.h"
+#include "model/large_pages.h"
 
 namespace quillane {
 namespace {
@@ -73,8 +74,6 @@ struct Target {
   DXFEntityChunks entities;
   std::vector<std::pair<std::size_t, DXFInsert>> inserts;
 };
-
-void AskForLargePages(void* data, std::size_t bytes);
 
 class Reader {
  public:
@@ -495,20 +494,6 @@ DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DX
     result.status = DXFReadStatus::kCancelled;
   }
   return result;
-}
-
-// A drawing's list is written once from start to end: on Linux, large pages for it save the
-// kernel a fault for every 4 KB touched, which costs more than the parsing on big files.
-void AskForLargePages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const std::uintptr_t page = 4096;
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
 }
 
 // UTF-16 text starts with its byte-order mark.
