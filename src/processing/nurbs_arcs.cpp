@@ -21,8 +21,13 @@ constexpr int kChecks = 12;
 constexpr int kRationalChecks = 24;
 // Halving this often narrows a range a million million times; no curve needs more.
 constexpr int kMaxDepth = 40;
-// Halvings of the gap between a stretch that fits and one that does not.
-constexpr int kRefinements = 3;
+// A stretch is sought to an eighth of its length: the walk tries the last piece's length, then
+// an eighth more or less, so that on a curve whose pieces change little two tries find each.
+constexpr double kFineSteps = 8.0;
+// The share of the tolerance a stretch's worst point is aimed at, as the cube root.
+constexpr double kAim = 0.93;
+// What a stretch failing only by turning too far is taken to stray, in tolerances.
+constexpr double kOffTurn = 8.0;
 
 double Cross(Point o, Point a, Point b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -131,7 +136,8 @@ class PieceFitter {
     shape.middle = point(n / 2);
     // Squares compared, no roots taken: this runs for every point checked.
     const double tolerance2 = tolerance_ * tolerance_;
-    bool line = GapSquared(shape.middle, from, to) <= tolerance2;
+    double lineWorst2 = GapSquared(shape.middle, from, to);
+    bool line = lineWorst2 <= tolerance2;
     // The circle through the ends and the middle; none when they are (nearly) in line.
     const double bx = shape.middle.x - from.x, by = shape.middle.y - from.y;
     const double cx = to.x - from.x, cy = to.y - from.y;
@@ -144,19 +150,40 @@ class PieceFitter {
     }
     bool arc = std::isfinite(radius) && radius <= kImportMaxArcRadius;
     const double inner = std::max(0.0, radius - tolerance_), outer = radius + tolerance_;
-    const double inner2 = inner * inner, outer2 = outer * outer;
+    const double inner2 = inner * inner, outer2 = outer * outer, radius2 = radius * radius;
+    double arcWorst = 0.0;  // the largest |d² - r²| seen
+    // How far the worst point strays, in tolerances, by the best shape: what the walk's next try
+    // is scaled by.
+    const auto worst = [&] {
+      const double byLine = std::sqrt(lineWorst2) / tolerance_;
+      const double byArc =
+          std::isfinite(radius) ? arcWorst / (2.0 * radius * tolerance_) : INFINITY;
+      return std::min(byLine, byArc);
+    };
     for (int k = 0; k < orderCount_; ++k) {
-      if (!line && !arc) return std::nullopt;
+      if (!line && !arc) {
+        worst_ = worst();
+        return std::nullopt;
+      }
       const Point q = point(order_[static_cast<std::size_t>(k)]);
-      line = line && GapSquared(q, from, to) <= tolerance2;
+      if (line) {
+        const double gap2 = GapSquared(q, from, to);
+        lineWorst2 = std::max(lineWorst2, gap2);
+        line = gap2 <= tolerance2;
+      }
       if (arc) {
         const double dx = q.x - shape.center.x, dy = q.y - shape.center.y;
         const double d2 = dx * dx + dy * dy;
+        arcWorst = std::max(arcWorst, std::fabs(d2 - radius2));
         arc = d2 >= inner2 && d2 <= outer2;
       }
     }
+    const double fitted = worst();
+    worst_ = fitted;
     if (line) return shape;
     if (!arc) return std::nullopt;
+    // Failing only by the turning test: the stretch is far too long.
+    worst_ = kOffTurn;
     shape.arc = true;
     shape.counterClockwise = d > 0.0;
     // The points going round the circle one way, each step less than a quarter turn and all of
@@ -180,12 +207,13 @@ class PieceFitter {
       angleU = angleV;
     }
     if (swept >= 4.0) return std::nullopt;
+    worst_ = fitted;
     return shape;
   }
 
-  // From each start the longest stretch that fits: the last one's length tried first, then
-  // doubled while it fits or halved until it does, then the gap between the longest stretch that
-  // fitted and the shortest that did not halved a few times.
+  // From each start the longest stretch that fits, to an eighth of its length: the last one's
+  // length tried first, then lengthened while it fits or shortened until it does, then the gap
+  // between the longest stretch that fitted and the shortest that did not halved.
   void Walk(double from, double to) {
     double a = from, length = to - from;
     endParameter_ = to;
@@ -197,43 +225,43 @@ class PieceFitter {
         Emit(std::nullopt, to, true);
         return;
       }
-      double good = std::min(to, a + length), bad = to;
-      std::optional<Shape> shape = Fit(a, at, good);
-      bool bracketed = false;
-      if (shape) {
-        while (good < to) {
-          const double next = std::min(to, a + 2.0 * (good - a));
-          if (!(next > good)) break;
-          std::optional<Shape> longer = Fit(a, at, next);
-          if (!longer) {
-            bad = next;
-            bracketed = true;
-            break;
-          }
-          good = next;
-          shape = longer;
-        }
-      } else {
-        // Down until something fits, at worst a chord too short to matter.
-        for (int halvings = 0; !shape && halvings < kMaxDepth && pieces_ < maxPieces_; ++halvings) {
-          bad = good;
-          good = a + (good - a) / 2.0;
-          shape = Fit(a, at, good);
-        }
-        bracketed = shape.has_value();
-        if (!(good > a)) good = bad;
-      }
-      for (int i = 0; bracketed && i < kRefinements; ++i) {
-        const double middle = good + (bad - good) / 2.0;
-        if (std::optional<Shape> longer = Fit(a, at, middle)) {
-          good = middle;
-          shape = longer;
+      // A length too short to move the parameter: the rest of the stretch as one piece.
+      double t = std::min(to, a + length);
+      if (!(t > a)) t = to;
+      double good = a, bad = to;
+      bool badKnown = false;
+      std::optional<Shape> shape;
+      for (int tries = 0; tries < kMaxDepth; ++tries) {
+        std::optional<Shape> fit = Fit(a, at, t);
+        if (fit) {
+          good = t;
+          shape = fit;
+          if (t >= to) break;
         } else {
-          bad = middle;
+          bad = t;
+          badKnown = true;
         }
+        if (good > a && badKnown && bad - good <= (good - a) / kFineSteps) break;
+        // Next the length at which the worst point would stray about four fifths of the
+        // tolerance, taking the error to grow with the cube of the length, as an arc's does;
+        // at least an eighth more or less, and inside what is known.
+        const double scale = worst_ > 0.0 ? kAim / std::cbrt(worst_) : 2.0;
+        double next = a + (t - a) * std::clamp(scale, 1.0 / 16.0, 2.0);
+        if (fit) {
+          next = std::max(next, t + (t - a) / kFineSteps);
+        } else {
+          next = std::min(next, t - (t - a) / kFineSteps);
+        }
+        if (badKnown && !(next < bad)) next = good + (bad - good) / 2.0;
+        if (good > a && !(next > good)) next = good + (bad - good) / 2.0;
+        next = std::min(next, to);
+        if (!(next > good && next < bad) && !(next == to && !badKnown)) break;
+        t = next;
       }
-      // Parameters too close together to tell apart: the rest of the stretch as one piece.
-      if (!(good > a)) good = to;
+      if (!(good > a)) {
+        // Nothing fitted: a chord too short to matter, or the rest of the stretch.
+        good = badKnown && bad > a ? bad : to;
+      }
       Emit(shape, good, good >= to);
       length = good - a;
       a = good;
@@ -298,7 +326,8 @@ class PieceFitter {
   double endParameter_ = 0.0;  // the end of the stretch being walked
   Point endPoint_;             // and the curve there
   std::size_t pieces_ = 0;
-  bool last_ = false;  // walking the last stretch between corners
+  double worst_ = 0.0;  // how far the last stretch tried strays, in tolerances
+  bool last_ = false;   // walking the last stretch between corners
   Point start_;
   Point lastMiddle_;
 };
