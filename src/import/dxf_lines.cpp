@@ -6,16 +6,33 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillane {
 namespace {
 
 // Room for the longest kept line plus a chunk, so a kept line always fits whole.
 constexpr std::size_t kBufferSize = kMaxDXFLine * 4;
+// Bytes a quickly read code line may span: eight spaces, six digits, CR LF.
+constexpr std::ptrdiff_t kQuickRoom = 16;
 
-// The first CR or LF in [p, end), or null. DXF lines are a few bytes long, so eight bytes are
-// tested at a time for either value (the classic "has a zero byte" test on the bytes XORed with
-// it); the lowest flagged byte is always a true match.
+// The first CR or LF in [p, end), or null. DXF lines are a few bytes long: sixteen bytes are
+// compared at once where the processor can, else eight are tested at a time for either value
+// (the classic "has a zero byte" test on the bytes XORed with it; the lowest flagged byte is
+// always a true match).
 const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf16), _mm_cmpeq_epi8(bytes, cr16)));
+    if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+    p += 16;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   constexpr std::uint64_t kLf = kOnes * '\n';
@@ -121,18 +138,20 @@ bool DXFLineSource::Next(std::string_view& line) {
   }
 }
 
-// A code line of up to six digits after spaces, ended in the buffer, is read where it lies:
-// one pass over its bytes instead of finding its end, trimming it and parsing it. Anything
-// else, or a line end at the buffer's edge, is left to Next and ParseDXFCode.
+// A code line of up to six digits after up to eight spaces, with room behind it in the buffer,
+// is read where it lies: one pass over its bytes instead of finding its end, trimming it and
+// parsing it. Anything else is left to Next and ParseDXFCode.
 bool DXFLineSource::QuickCode(int& code) {
-  if (pendingLf_ || skipping_) return false;
+  if (pendingLf_ || skipping_ || end_ - begin_ < kQuickRoom) return false;
   const char* p = begin_;
-  while (p < end_ && *p == ' ') ++p;
-  const char* digits = p;
-  int value = 0;
-  while (p < end_ && p - digits < 6 && *p >= '0' && *p <= '9') value = value * 10 + (*p++ - '0');
-  // The line must end right after the digits, its CR LF inside the buffer.
-  if (p == digits || end_ - p < 2) return false;
+  for (int spaces = 0; spaces < 8 && *p == ' '; ++spaces) ++p;
+  unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+  if (digit > 9) return false;
+  int value = static_cast<int>(digit);
+  const char* const last = p + 6;
+  while (++p < last && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9)
+    value = value * 10 + static_cast<int>(digit);
+  // The line must end right after the digits.
   if (*p == '\r') {
     begin_ = p[1] == '\n' ? p + 2 : p + 1;
   } else if (*p == '\n') {
@@ -141,6 +160,17 @@ bool DXFLineSource::QuickCode(int& code) {
     return false;
   }
   code = value;
+  return true;
+}
+
+// A value line ended inside the buffer, its CR LF too, taken without Next's bookkeeping.
+bool DXFLineSource::QuickValue(std::string_view& line) {
+  if (pendingLf_ || skipping_) return false;
+  const char* lineEnd = FindLineEnd(begin_, end_);
+  if (!lineEnd || end_ - lineEnd < 2 || static_cast<std::size_t>(lineEnd - begin_) > kMaxDXFLine)
+    return false;
+  line = std::string_view(begin_, static_cast<std::size_t>(lineEnd - begin_));
+  begin_ = lineEnd[0] == '\r' && lineEnd[1] == '\n' ? lineEnd + 2 : lineEnd + 1;
   return true;
 }
 
@@ -154,7 +184,7 @@ DXFLineSource::Group DXFLineSource::NextPair(int& code, bool& codeOk, std::strin
     } while (line.empty() || TrimDXF(line).empty());
     code = ParseDXFCode(line, codeOk);
   }
-  return Next(value) ? Group::kPair : Group::kCodeOnly;
+  return QuickValue(value) || Next(value) ? Group::kPair : Group::kCodeOnly;
 }
 
 std::string_view TrimDXFSlowly(std::string_view text) {

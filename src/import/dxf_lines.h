@@ -33,6 +33,7 @@ class DXFLineSource {
  private:
   bool Fill();
   bool QuickCode(int& code);
+  bool QuickValue(std::string_view& line);
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
