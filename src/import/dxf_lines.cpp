@@ -52,6 +52,36 @@ const char* FindLineEnd(const char* p, const char* end) {
   return nullptr;
 }
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Digits with at most one point, no exponent and at most 15 digits in all ("0", "1.0", "2.5",
+// "-1234.5"): the digits as a whole number divided by a power of ten. Both are exact in a
+// double, and one division rounds correctly, so the value is from_chars's to the last bit at a
+// fraction of the cost. False for anything else.
+bool ShortDecimal(const char* p, const char* end, double& value) {
+  // Longer texts, most coordinates, go to from_chars without a try.
+  if (end - p > 16) return false;
+  std::uint64_t whole = 0;
+  int digits = 0, fraction = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit <= 9) {
+      if (++digits > 15) return false;
+      whole = whole * 10 + digit;
+      fraction += point ? 1 : 0;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) return false;
+  value = static_cast<double>(whole) / kPowersOfTen[fraction];
+  return true;
+}
+
 }  // namespace
 
 DXFLineSource::DXFLineSource(std::FILE* file) : file_(file), buffer_(kBufferSize) {
@@ -209,6 +239,10 @@ double ParseDXFNumber(std::string_view text, bool& ok) {
                               text[digits + 1] <= '9';
   if (!(first >= '0' && first <= '9') && !pointThenDigit) return 0.0;
   double value = 0.0;
+  if (ShortDecimal(text.data() + digits, text.data() + text.size(), value)) {
+    ok = true;
+    return text[at] == '-' ? -value : value;
+  }
   const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
   if (error != std::errc() || !std::isfinite(value)) return 0.0;
   (void)end;

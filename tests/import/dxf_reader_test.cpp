@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -547,6 +548,52 @@ TEST(DXFLineEndTest, PairsReadAsLineByLine) {
       if (group != DXFLineSource::Group::kPair) break;
     }
     EXPECT_EQ(actual, expected) << text;
+  }
+}
+
+// Short decimals are read by a quicker path than from_chars: both must give the same bits.
+TEST(DXFLineEndTest, NumbersReadAsFromChars) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "1.0",
+                                    "2.5",
+                                    "-1234.5",
+                                    ".5",
+                                    "-.25",
+                                    "5.",
+                                    "+-5",
+                                    "1.5.5",
+                                    "3x",
+                                    "1e1",
+                                    "2.5E-3",
+                                    "0.1",
+                                    "0.3",
+                                    "1e",
+                                    " \t7.25 ",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "0.000000000000001",
+                                    "9007199254740993",
+                                    "4503599627370497.5"};
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> values(-1e4, 1e4);
+  for (int i = 0; i < 2000; ++i) {
+    char text[64];
+    // Every precision: from short decimals to the shortest text that reads back exactly.
+    const auto end =
+        std::to_chars(text, text + sizeof text, values(random), std::chars_format::fixed, i % 18);
+    texts.emplace_back(text, end.ptr);
+  }
+  for (const std::string& text : texts) {
+    const std::string_view trimmed = TrimDXF(text);
+    const std::size_t sign = trimmed.size() > 1 && trimmed[0] == '+' ? 1 : 0;
+    double expected = 0.0;
+    std::from_chars(trimmed.data() + sign, trimmed.data() + trimmed.size(), expected);
+    bool ok = false;
+    const double value = ParseDXFNumber(text, ok);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+    EXPECT_EQ(value, expected) << text;
   }
 }
 
