@@ -87,6 +87,12 @@ class Reader {
 
   // False once a bound stops the reading.
   bool Feed(int code, std::string_view value) {
+    // Most pairs are an entity's groups inside ENTITIES: straight to the entity.
+    if (code != 0 && code != 2 && code != 8 && entitiesView_.inSection && !blocksView_.inSection &&
+        !stopped_ && entitiesView_.pending.kind != DXFKind::kBlock) {
+      TakeEntityGroup(entitiesView_, code, value);
+      return !stopped_;
+    }
     Pair pair;
     pair.code = code;
     pair.value = value;
@@ -268,12 +274,16 @@ class Reader {
       if (code == 20) block.base.y = numbers_(value);
       return;
     }
+    TakeEntityGroup(v, code, value);
+  }
+
+  void TakeEntityGroup(View& v, int code, std::string_view value) {
     TakeGroup(v.pending, v.polyline, code, value, numbers_);
     // Points are kept until the entity ends: one with more than the bound allows stops the
     // reading before they fill the memory.
     if (code == 10 || code == 11) {
       const DXFPending& p = v.pending;
-      if (!Room(p.vertices.size() + p.spline.controls.size() + p.spline.fits.size())) return;
+      Room(p.vertices.size() + p.spline.controls.size() + p.spline.fits.size());
     }
   }
 
