@@ -26,6 +26,8 @@ constexpr int kMaxDepth = 40;
 constexpr double kFineSteps = 8.0;
 // The share of the tolerance a stretch's worst point is aimed at, as the cube root.
 constexpr double kAim = 0.93;
+// (8/9)³: a stretch straying this share of the tolerance is taken as the longest that fits.
+constexpr double kCloseEnough = 0.70;
 // What a stretch failing only by turning too far is taken to stray, in tolerances.
 constexpr double kOffTurn = 8.0;
 
@@ -242,6 +244,9 @@ class PieceFitter {
           badKnown = true;
         }
         if (good > a && badKnown && bad - good <= (good - a) / kFineSteps) break;
+        // A stretch straying this close to the tolerance would not fit an eighth longer, if
+        // its error grows with the cube of the length: the search is done without trying.
+        if (fit && worst_ >= kCloseEnough) break;
         // Next the length at which the worst point would stray about four fifths of the
         // tolerance, taking the error to grow with the cube of the length, as an arc's does;
         // at least an eighth more or less, and inside what is known.
