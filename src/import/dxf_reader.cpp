@@ -291,8 +291,10 @@ class Reader {
     // Most drawings have a few layers named the same way every time: find the raw text among
     // those seen before upper-casing and allocating anything.
     const std::string_view raw = TrimDXF(value);
+    // Names like "Layer1" and "Layer2" differ at the end: looked at first.
     for (const auto& [seen, index] : rawLayers_)
-      if (seen == raw) return index;
+      if (seen.size() == raw.size() && (raw.empty() || seen.back() == raw.back()) && seen == raw)
+        return index;
     std::string name = LayerName(value);
     auto found = layerIndex_.find(name);
     std::size_t index;
