@@ -190,27 +190,38 @@ class PieceFitter {
     shape.counterClockwise = d > 0.0;
     // The points going round the circle one way, each step less than a quarter turn and all of
     // them less than a turn: then the arc from end to end through the middle is the stretch.
-    // Angles are measured as pseudo-angles (4 to a turn, rising with the angle), which need no
-    // trigonometry.
-    double swept = 0.0;
-    Point u = {p[0].x - shape.center.x, p[0].y - shape.center.y};
-    double angleU = PseudoAngle(u);
+    double turned = 0.0;  // the sum of the steps' cross products
     for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
+      const Point u = {p[i - 1].x - shape.center.x, p[i - 1].y - shape.center.y};
       const Point v = {p[i].x - shape.center.x, p[i].y - shape.center.y};
       const double cross = u.x * v.y - u.y * v.x;
       if (cross != 0.0 && (cross > 0.0) != shape.counterClockwise) return std::nullopt;
       if (u.x * v.x + u.y * v.y < 0.0) return std::nullopt;
-      const double angleV = PseudoAngle(v);
+      turned += std::fabs(cross);
+    }
+    // A step under a quarter turn is at most a quarter turn times its cross product over the
+    // radii, which are at least the inner one: under half a turn in all when this holds.
+    if (!(turned <= 2.0 * inner2) && !WithinATurn(p.data(), n, shape)) return std::nullopt;
+    worst_ = fitted;
+    return shape;
+  }
+
+  // Whether the points, known to go round the centre one way in steps under a quarter turn, go
+  // round less than a turn in all. Angles are measured as pseudo-angles (4 to a turn, rising
+  // with the angle), which need no trigonometry.
+  template <typename Sample>
+  static bool WithinATurn(const Sample* p, int n, const Shape& shape) {
+    double swept = 0.0;
+    double angleU = PseudoAngle({p[0].x - shape.center.x, p[0].y - shape.center.y});
+    for (int i = 1; i <= n; ++i) {
+      const double angleV = PseudoAngle({p[i].x - shape.center.x, p[i].y - shape.center.y});
       double step = angleV - angleU;
       if (!shape.counterClockwise) step = -step;
       if (step < 0.0) step += 4.0;
       swept += step;
-      u = v;
       angleU = angleV;
     }
-    if (swept >= 4.0) return std::nullopt;
-    worst_ = fitted;
-    return shape;
+    return swept < 4.0;
   }
 
   // From each start the longest stretch that fits, to an eighth of its length: the last one's
