@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <new>
@@ -72,7 +73,8 @@ bool IsFinite(const Entity& e) {
 // layer's entities read before it. Inserts are placed once all blocks are known.
 struct Target {
   DXFEntityChunks entities;
-  std::vector<std::pair<std::size_t, DXFInsert>> inserts;
+  // A deque: a drawing of many inserts would otherwise copy them all each time the list grows.
+  std::deque<std::pair<std::size_t, DXFInsert>> inserts;
 };
 
 class Reader {
