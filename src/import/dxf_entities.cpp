@@ -150,8 +150,9 @@ DXFKind DXFKindOf(std::string_view value) {
     upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
   const std::string_view name(upper, value.size());
+  // The first letters tell most names apart without a call to compare the rest.
   for (const KindName& k : kKindNames)
-    if (name == k.name) return k.kind;
+    if (name.size() == k.name.size() && name[0] == k.name[0] && name == k.name) return k.kind;
   return DXFKind::kOther;
 }
 

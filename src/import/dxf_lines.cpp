@@ -6,16 +6,33 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quillane {
 namespace {
 
 // Room for the longest kept line plus a chunk, so a kept line always fits whole.
 constexpr std::size_t kBufferSize = kMaxDXFLine * 4;
+// Bytes a quickly read code line may span: eight spaces, six digits, CR LF.
+constexpr std::ptrdiff_t kQuickRoom = 16;
 
-// The first CR or LF in [p, end), or null. DXF lines are a few bytes long, so eight bytes are
-// tested at a time for either value (the classic "has a zero byte" test on the bytes XORed with
-// it); the lowest flagged byte is always a true match.
+// The first CR or LF in [p, end), or null. DXF lines are a few bytes long: sixteen bytes are
+// compared at once where the processor can, else eight are tested at a time for either value
+// (the classic "has a zero byte" test on the bytes XORed with it; the lowest flagged byte is
+// always a true match).
 const char* FindLineEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf16 = _mm_set1_epi8('\n'), cr16 = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int found =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf16), _mm_cmpeq_epi8(bytes, cr16)));
+    if (found) return p + std::countr_zero(static_cast<unsigned>(found));
+    p += 16;
+  }
+#endif
   constexpr std::uint64_t kOnes = 0x0101010101010101ull;
   constexpr std::uint64_t kHighs = 0x8080808080808080ull;
   constexpr std::uint64_t kLf = kOnes * '\n';
@@ -33,6 +50,36 @@ const char* FindLineEnd(const char* p, const char* end) {
   for (; p < end; ++p)
     if (*p == '\n' || *p == '\r') return p;
   return nullptr;
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Digits with at most one point, no exponent and at most 15 digits in all ("0", "1.0", "2.5",
+// "-1234.5"): the digits as a whole number divided by a power of ten. Both are exact in a
+// double, and one division rounds correctly, so the value is from_chars's to the last bit at a
+// fraction of the cost. False for anything else.
+bool ShortDecimal(const char* p, const char* end, double& value) {
+  // Longer texts, most coordinates, go to from_chars without a try.
+  if (end - p > 16) return false;
+  std::uint64_t whole = 0;
+  int digits = 0, fraction = 0;
+  bool point = false;
+  for (; p < end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit <= 9) {
+      if (++digits > 15) return false;
+      whole = whole * 10 + digit;
+      fraction += point ? 1 : 0;
+    } else if (*p == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (p < end && (*p == 'e' || *p == 'E')) return false;
+  value = static_cast<double>(whole) / kPowersOfTen[fraction];
+  return true;
 }
 
 }  // namespace
@@ -121,7 +168,56 @@ bool DXFLineSource::Next(std::string_view& line) {
   }
 }
 
-std::string_view TrimDXF(std::string_view text) {
+// A code line of up to six digits after up to eight spaces, with room behind it in the buffer,
+// is read where it lies: one pass over its bytes instead of finding its end, trimming it and
+// parsing it. Anything else is left to Next and ParseDXFCode.
+bool DXFLineSource::QuickCode(int& code) {
+  if (pendingLf_ || skipping_ || end_ - begin_ < kQuickRoom) return false;
+  const char* p = begin_;
+  for (int spaces = 0; spaces < 8 && *p == ' '; ++spaces) ++p;
+  unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+  if (digit > 9) return false;
+  int value = static_cast<int>(digit);
+  const char* const last = p + 6;
+  while (++p < last && (digit = static_cast<unsigned char>(*p) - unsigned{'0'}) <= 9)
+    value = value * 10 + static_cast<int>(digit);
+  // The line must end right after the digits.
+  if (*p == '\r') {
+    begin_ = p[1] == '\n' ? p + 2 : p + 1;
+  } else if (*p == '\n') {
+    begin_ = p + 1;
+  } else {
+    return false;
+  }
+  code = value;
+  return true;
+}
+
+// A value line ended inside the buffer, its CR LF too, taken without Next's bookkeeping.
+bool DXFLineSource::QuickValue(std::string_view& line) {
+  if (pendingLf_ || skipping_) return false;
+  const char* lineEnd = FindLineEnd(begin_, end_);
+  if (!lineEnd || end_ - lineEnd < 2 || static_cast<std::size_t>(lineEnd - begin_) > kMaxDXFLine)
+    return false;
+  line = std::string_view(begin_, static_cast<std::size_t>(lineEnd - begin_));
+  begin_ = lineEnd[0] == '\r' && lineEnd[1] == '\n' ? lineEnd + 2 : lineEnd + 1;
+  return true;
+}
+
+DXFLineSource::Group DXFLineSource::NextPair(int& code, bool& codeOk, std::string_view& value) {
+  if (QuickCode(code)) {
+    codeOk = true;
+  } else {
+    std::string_view line;
+    do {
+      if (!Next(line)) return Group::kNone;
+    } while (line.empty() || TrimDXF(line).empty());
+    code = ParseDXFCode(line, codeOk);
+  }
+  return QuickValue(value) || Next(value) ? Group::kPair : Group::kCodeOnly;
+}
+
+std::string_view TrimDXFSlowly(std::string_view text) {
   std::size_t first = 0;
   while (first < text.size() && (text[first] == ' ' || text[first] == '\t')) ++first;
   std::size_t last = text.size();
@@ -130,7 +226,8 @@ std::string_view TrimDXF(std::string_view text) {
 }
 
 double ParseDXFNumber(std::string_view text, bool& ok) {
-  text = TrimDXF(text);
+  // Only the number's start matters: from_chars stops where it ends.
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   ok = false;
   std::size_t at = 0;
   if (at < text.size() && text[at] == '+') ++at;
@@ -142,6 +239,10 @@ double ParseDXFNumber(std::string_view text, bool& ok) {
                               text[digits + 1] <= '9';
   if (!(first >= '0' && first <= '9') && !pointThenDigit) return 0.0;
   double value = 0.0;
+  if (ShortDecimal(text.data() + digits, text.data() + text.size(), value)) {
+    ok = true;
+    return text[at] == '-' ? -value : value;
+  }
   const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), value);
   if (error != std::errc() || !std::isfinite(value)) return 0.0;
   (void)end;

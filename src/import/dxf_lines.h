@@ -21,12 +21,19 @@ class DXFLineSource {
 
   // The next line without its end; false at the end of the input or after a read error.
   bool Next(std::string_view& line);
+
+  enum class Group { kNone, kCodeOnly, kPair };
+  // The next group pair: a code line, blank lines before it skipped, read as by ParseDXFCode,
+  // and the value line after it. kCodeOnly when the input ends after the code line.
+  Group NextPair(int& code, bool& codeOk, std::string_view& value);
   bool Failed() const { return failed_; }
   // Bytes taken from the input so far.
   std::uint64_t Position() const;
 
  private:
   bool Fill();
+  bool QuickCode(int& code);
+  bool QuickValue(std::string_view& line);
 
   std::FILE* file_ = nullptr;
   std::vector<char> buffer_;
@@ -40,8 +47,14 @@ class DXFLineSource {
   std::uint64_t consumedBefore_ = 0;  // file bytes moved out of the buffer
 };
 
-// Spaces and tabs off both ends.
-std::string_view TrimDXF(std::string_view text);
+std::string_view TrimDXFSlowly(std::string_view text);
+
+// Spaces and tabs off both ends. Inline, for the common value with neither.
+inline std::string_view TrimDXF(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  if (!text.empty() && !blank(text.front()) && !blank(text.back())) return text;
+  return TrimDXFSlowly(text);
+}
 
 // The leading decimal number of the trimmed text (sign, digits, point, exponent); `ok` false and
 // 0 when the text starts with none or the number does not fit a double.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <new>
@@ -25,6 +26,7 @@
 #include "import/dxf_chunks.h"
 #include "import/dxf_entities.h"
 #include "import/dxf_lines.h"
+#include "model/large_pages.h"
 
 namespace quillane {
 namespace {
@@ -71,10 +73,9 @@ bool IsFinite(const Entity& e) {
 // layer's entities read before it. Inserts are placed once all blocks are known.
 struct Target {
   DXFEntityChunks entities;
-  std::vector<std::pair<std::size_t, DXFInsert>> inserts;
+  // A deque: a drawing of many inserts would otherwise copy them all each time the list grows.
+  std::deque<std::pair<std::size_t, DXFInsert>> inserts;
 };
-
-void AskForLargePages(void* data, std::size_t bytes);
 
 class Reader {
  public:
@@ -88,6 +89,12 @@ class Reader {
 
   // False once a bound stops the reading.
   bool Feed(int code, std::string_view value) {
+    // Most pairs are an entity's groups inside ENTITIES: straight to the entity.
+    if (code != 0 && code != 2 && code != 8 && entitiesView_.inSection && !blocksView_.inSection &&
+        !stopped_ && entitiesView_.pending.kind != DXFKind::kBlock) {
+      TakeEntityGroup(entitiesView_, code, value);
+      return !stopped_;
+    }
     Pair pair;
     pair.code = code;
     pair.value = value;
@@ -276,12 +283,16 @@ class Reader {
       if (code == 20) block.base.y = numbers_(value);
       return;
     }
+    TakeEntityGroup(v, code, value);
+  }
+
+  void TakeEntityGroup(View& v, int code, std::string_view value) {
     TakeGroup(v.pending, v.polyline, code, value, numbers_);
     // Points are kept until the entity ends: one with more than the bound allows stops the
     // reading before they fill the memory.
     if (code == 10 || code == 11) {
       const DXFPending& p = v.pending;
-      if (!Room(p.vertices.size() + p.spline.controls.size() + p.spline.fits.size())) return;
+      Room(p.vertices.size() + p.spline.controls.size() + p.spline.fits.size());
     }
   }
 
@@ -289,8 +300,10 @@ class Reader {
     // Most drawings have a few layers named the same way every time: find the raw text among
     // those seen before upper-casing and allocating anything.
     const std::string_view raw = TrimDXF(value);
+    // Names like "Layer1" and "Layer2" differ at the end: looked at first.
     for (const auto& [seen, index] : rawLayers_)
-      if (seen == raw) return index;
+      if (seen.size() == raw.size() && (raw.empty() || seen.back() == raw.back()) && seen == raw)
+        return index;
     std::string name = LayerName(value);
     auto found = layerIndex_.find(name);
     std::size_t index;
@@ -473,15 +486,15 @@ DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DX
                         const DXFEntitySink* sink = nullptr) {
   DXFReadResult result;
   auto reader = std::make_unique<Reader>(limits, control, sink);
-  std::string_view line;
   std::uint64_t pairs = 0;
-  while (source.Next(line)) {
-    if (line.empty() || TrimDXF(line).empty()) continue;
+  for (;;) {
+    int code = 0;
     bool ok = false;
-    const int code = ParseDXFCode(line, ok);
-    if (!ok) reader->CountBadCode();
     std::string_view value;
-    if (!source.Next(value)) break;
+    const DXFLineSource::Group group = source.NextPair(code, ok, value);
+    if (group == DXFLineSource::Group::kNone) break;
+    if (!ok) reader->CountBadCode();
+    if (group != DXFLineSource::Group::kPair) break;
     if (!reader->Feed(code, value)) break;
     if ((++pairs & 0x3ff) == 0 && control) {
       control->position.store(source.Position(), std::memory_order_relaxed);
@@ -503,20 +516,6 @@ DXFReadResult ReadLines(DXFLineSource& source, DXFReadControl* control, const DX
     result.status = DXFReadStatus::kCancelled;
   }
   return result;
-}
-
-// A drawing's list is written once from start to end: on Linux, large pages for it save the
-// kernel a fault for every 4 KB touched, which costs more than the parsing on big files.
-void AskForLargePages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const std::uintptr_t page = 4096;
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
 }
 
 // UTF-16 text starts with its byte-order mark.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/file_io.h"
+#include "model/large_pages.h"
 #include "model/numbers.h"
 #include "model/windows1252.h"
 
@@ -181,6 +182,8 @@ CharacterRead ReadPolylineGrammar(std::string_view text) {
 
 // The longest an entity's text is with quick coordinates: "; S" x,y " AC" x,y " " x,y.
 constexpr std::size_t kQuickEntityRoom = 8 + 6 * (kQuickCoordinateRoom + 1);
+// A text this large (an imported drawing's) is put on large pages as it is written.
+constexpr std::size_t kLargeText = std::size_t{4} << 20;
 
 char* WritePointQuickly(char* out, Point p) {
   if (!out) return nullptr;
@@ -334,6 +337,7 @@ std::string FormatCharacterFile(const CharacterSet& set, int code,
   for (const Character& c : set.characters) entities += c.entities.size();
   std::string file;
   file.reserve(kCharacterCount * 32 + entities * kQuickEntityRoom + room);
+  if (file.capacity() >= kLargeText) AskForLargePages(file.data(), file.capacity());
   for (int c = 0; c < static_cast<int>(kCharacterCount); ++c) {
     const Character& character = set[static_cast<std::size_t>(c)];
     if (c == code) {

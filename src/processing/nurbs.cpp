@@ -11,8 +11,10 @@
 namespace quillane {
 namespace {
 
+// Left unset on purpose: de Boor's triangle writes each entry it reads, and clearing a full
+// array of them cost more than the triangle.
 struct Homogeneous {
-  double x = 0.0, y = 0.0, w = 0.0;
+  double x, y, w;
 };
 
 // The span k with knots[k] <= u < knots[k + 1] inside the domain; the last span at its end.
@@ -32,6 +34,35 @@ double SegmentGap(Point p, Point a, Point b) {
   double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
   t = std::clamp(t, 0.0, 1.0);
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+// The curve point at u on span k (knots[k] <= u < knots[k + 1]), by de Boor's algorithm in
+// homogeneous coordinates.
+Point DeBoor(const NurbsCurve& curve, std::size_t k, double u) {
+  const int p = curve.degree;
+  const bool rational = !curve.weights.empty();
+  constexpr int kMaxOrder = 32;
+  std::array<Homogeneous, kMaxOrder> d;
+  for (int j = 0; j <= p; ++j) {
+    const std::size_t i = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
+    const double w = rational ? curve.weights[i] : 1.0;
+    d[static_cast<std::size_t>(j)] = {curve.points[i].x * w, curve.points[i].y * w, w};
+  }
+  for (int r = 1; r <= p; ++r) {
+    for (int j = p; j >= r; --j) {
+      const std::size_t i = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
+      const double width = curve.knots[i + static_cast<std::size_t>(p - r) + 1] - curve.knots[i];
+      const double alpha = width > 0.0 ? (u - curve.knots[i]) / width : 0.0;
+      Homogeneous& to = d[static_cast<std::size_t>(j)];
+      const Homogeneous& from = d[static_cast<std::size_t>(j) - 1];
+      to.x = (1.0 - alpha) * from.x + alpha * to.x;
+      to.y = (1.0 - alpha) * from.y + alpha * to.y;
+      to.w = (1.0 - alpha) * from.w + alpha * to.w;
+    }
+  }
+  const Homogeneous& h = d[static_cast<std::size_t>(p)];
+  if (!rational) return {h.x, h.y};
+  return h.w != 0.0 ? Point{h.x / h.w, h.y / h.w} : Point{h.x, h.y};
 }
 
 class Flattener {
@@ -282,31 +313,7 @@ std::pair<double, double> NurbsDomain(const NurbsCurve& curve) {
 Point NurbsPoint(const NurbsCurve& curve, double u) {
   const auto [lo, hi] = NurbsDomain(curve);
   u = std::clamp(u, lo, hi);
-  const int p = curve.degree;
-  const std::size_t k = FindSpan(curve, u);
-  const bool rational = !curve.weights.empty();
-  constexpr int kMaxOrder = 32;
-  std::array<Homogeneous, kMaxOrder> d;
-  for (int j = 0; j <= p; ++j) {
-    const std::size_t i = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
-    const double w = rational ? curve.weights[i] : 1.0;
-    d[static_cast<std::size_t>(j)] = {curve.points[i].x * w, curve.points[i].y * w, w};
-  }
-  for (int r = 1; r <= p; ++r) {
-    for (int j = p; j >= r; --j) {
-      const std::size_t i = k - static_cast<std::size_t>(p) + static_cast<std::size_t>(j);
-      const double width = curve.knots[i + static_cast<std::size_t>(p - r) + 1] - curve.knots[i];
-      const double alpha = width > 0.0 ? (u - curve.knots[i]) / width : 0.0;
-      Homogeneous& to = d[static_cast<std::size_t>(j)];
-      const Homogeneous& from = d[static_cast<std::size_t>(j) - 1];
-      to.x = (1.0 - alpha) * from.x + alpha * to.x;
-      to.y = (1.0 - alpha) * from.y + alpha * to.y;
-      to.w = (1.0 - alpha) * from.w + alpha * to.w;
-    }
-  }
-  const Homogeneous& h = d[static_cast<std::size_t>(p)];
-  if (!rational) return {h.x, h.y};
-  return h.w != 0.0 ? Point{h.x / h.w, h.y / h.w} : Point{h.x, h.y};
+  return DeBoor(curve, FindSpan(curve, u), u);
 }
 
 NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
@@ -314,6 +321,7 @@ NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
   end_ = hi;
   const int p = curve.degree;
   if (!curve.weights.empty() || p < 1 || p > kMaxPolynomialDegree) return;
+  degree_ = static_cast<std::size_t>(p);
   std::vector<double> cuts = {lo};
   for (double k : curve.knots)
     if (k > cuts.back() && k < hi) cuts.push_back(k);
@@ -327,9 +335,13 @@ NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
     const double width = cuts[span + 1] - cuts[span];
     std::array<double, kMaxPolynomialDegree + 1> at{};
     Coefficients newton{};
+    // One span search for the span's points; each still checked to lie in it.
+    const std::size_t k = FindSpan(curve, cuts[span] + width / 2.0);
     for (int j = 0; j <= p; ++j) {
       at[j] = width * (j + 0.5) / (p + 1);
-      newton[j] = NurbsPoint(curve, cuts[span] + at[j]);
+      const double u = cuts[span] + at[j];
+      const bool inside = curve.knots[k] <= u && u < curve.knots[k + 1];
+      newton[j] = inside ? DeBoor(curve, k, u) : NurbsPoint(curve, u);
     }
     for (int j = 1; j <= p; ++j) {
       for (int i = p; i >= j; --i) {
@@ -349,20 +361,9 @@ NurbsEvaluator::NurbsEvaluator(const NurbsCurve& curve) : curve_(curve) {
   }
 }
 
-Point NurbsEvaluator::operator()(double u) {
-  // The ends exactly as de Boor gives them: a clamped curve's are its first and last points.
-  if (starts_.empty() || !(u > starts_.front() && u < end_)) return NurbsPoint(curve_, u);
-  if (!(u >= starts_[hint_] && (hint_ + 1 == starts_.size() || u < starts_[hint_ + 1]))) {
-    const auto above = std::upper_bound(starts_.begin(), starts_.end(), u);
-    hint_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - starts_.begin()) - 1);
-  }
-  const Coefficients& c = powers_[hint_];
-  const double s = u - starts_[hint_];
-  Point value = c[static_cast<std::size_t>(curve_.degree)];
-  for (int k = curve_.degree - 1; k >= 0; --k)
-    value = {value.x * s + c[static_cast<std::size_t>(k)].x,
-             value.y * s + c[static_cast<std::size_t>(k)].y};
-  return value;
+void NurbsEvaluator::Seek(double u) {
+  const auto above = std::upper_bound(starts_.begin(), starts_.end(), u);
+  hint_ = static_cast<std::size_t>(std::max<std::ptrdiff_t>(1, above - starts_.begin()) - 1);
 }
 
 std::vector<Point> FlattenNurbs(const NurbsCurve& curve, double chordHeight,

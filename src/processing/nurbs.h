@@ -42,15 +42,28 @@ class NurbsEvaluator {
   static constexpr int kMaxPolynomialDegree = 5;
 
   explicit NurbsEvaluator(const NurbsCurve& curve);
-  // NurbsPoint(curve, u), to rounding; exactly at the ends of the domain.
-  Point operator()(double u);
+  // NurbsPoint(curve, u), to rounding; exactly at the ends of the domain. Inline: curve fitting
+  // calls it for millions of points.
+  Point operator()(double u) {
+    // The ends exactly as de Boor gives them: a clamped curve's are its first and last points.
+    if (starts_.empty() || !(u > starts_.front() && u < end_)) return NurbsPoint(curve_, u);
+    if (!(u >= starts_[hint_] && (hint_ + 1 == starts_.size() || u < starts_[hint_ + 1]))) Seek(u);
+    const Coefficients& c = powers_[hint_];
+    const double s = u - starts_[hint_];
+    Point value = c[degree_];
+    for (std::size_t k = degree_; k-- > 0;) value = {value.x * s + c[k].x, value.y * s + c[k].y};
+    return value;
+  }
 
  private:
   using Coefficients = std::array<Point, kMaxPolynomialDegree + 1>;
+  void Seek(double u);
+
   const NurbsCurve& curve_;
   std::vector<double> starts_;        // where each span begins; the first is the domain's start
   std::vector<Coefficients> powers_;  // per span, of the parameter less the span's start
   double end_ = 0.0;
+  std::size_t degree_ = 0;
   std::size_t hint_ = 0;
 };
 

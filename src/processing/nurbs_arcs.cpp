@@ -21,8 +21,15 @@ constexpr int kChecks = 12;
 constexpr int kRationalChecks = 24;
 // Halving this often narrows a range a million million times; no curve needs more.
 constexpr int kMaxDepth = 40;
-// Halvings of the gap between a stretch that fits and one that does not.
-constexpr int kRefinements = 3;
+// A stretch is sought to an eighth of its length: the walk tries the last piece's length, then
+// an eighth more or less, so that on a curve whose pieces change little two tries find each.
+constexpr double kFineSteps = 8.0;
+// The share of the tolerance a stretch's worst point is aimed at, as the cube root.
+constexpr double kAim = 0.93;
+// (8/9)³: a stretch straying this share of the tolerance is taken as the longest that fits.
+constexpr double kCloseEnough = 0.70;
+// What a stretch failing only by turning too far is taken to stray, in tolerances.
+constexpr double kOffTurn = 8.0;
 
 double Cross(Point o, Point a, Point b) {
   return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
@@ -53,6 +60,8 @@ struct Shape {
   bool counterClockwise = false;
   Point center;
   Point middle;  // the curve point halfway through the stretch's parameters
+  Point end;     // the curve point at the stretch's end
+  double endParameter = 0.0;
 };
 
 class PieceFitter {
@@ -68,9 +77,12 @@ class PieceFitter {
         first_(out.size()),
         checks_(curve.weights.empty() ? kChecks : kRationalChecks) {
     // The quarters first: a stretch that does not fit mostly shows it there.
-    order_ = {checks_ / 4, 3 * checks_ / 4};
+    order_[0] = checks_ / 4;
+    order_[1] = 3 * checks_ / 4;
+    orderCount_ = 2;
     for (int i = 1; i < checks_; ++i)
-      if (i != checks_ / 4 && i != checks_ / 2 && i != 3 * checks_ / 4) order_.push_back(i);
+      if (i != checks_ / 4 && i != checks_ / 2 && i != 3 * checks_ / 4)
+        order_[static_cast<std::size_t>(orderCount_++)] = i;
   }
 
   void Run() {
@@ -97,17 +109,37 @@ class PieceFitter {
   }
 
  private:
-  // The stretch [a, b] as a line or an arc within the tolerance, or nothing.
-  std::optional<Shape> Fit(double a, double b) {
+  // The curve at b, remembered for the end of the stretch being walked, which most walks try
+  // several times.
+  Point At(double b) {
+    if (b == endParameter_) return endPoint_;
+    return at_(b);
+  }
+
+  // The stretch [a, b] as a line or an arc within the tolerance, or nothing. `from` is the curve
+  // at a.
+  std::optional<Shape> Fit(double a, Point from, double b) {
     const int n = checks_;
-    std::array<Point, kRationalChecks + 1> p;
-    const auto point = [&](int i) { return at_(i == n ? b : a + (b - a) * i / n); };
-    const Point from = p[0] = point(0), to = p[n] = point(n);
+    // Left unset: only the points reached are written, and this runs a million times.
+    struct Sample {
+      double x, y;
+    };
+    std::array<Sample, kRationalChecks + 1> p;
+    const auto point = [&](int i) {
+      const Point q = i == n ? At(b) : at_(a + (b - a) * i / n);
+      p[static_cast<std::size_t>(i)] = {q.x, q.y};
+      return q;
+    };
+    p[0] = {from.x, from.y};
+    const Point to = point(n);
     Shape shape;
-    shape.middle = p[n / 2] = point(n / 2);
+    shape.end = to;
+    shape.endParameter = b;
+    shape.middle = point(n / 2);
     // Squares compared, no roots taken: this runs for every point checked.
     const double tolerance2 = tolerance_ * tolerance_;
-    bool line = GapSquared(shape.middle, from, to) <= tolerance2;
+    double lineWorst2 = GapSquared(shape.middle, from, to);
+    bool line = lineWorst2 <= tolerance2;
     // The circle through the ends and the middle; none when they are (nearly) in line.
     const double bx = shape.middle.x - from.x, by = shape.middle.y - from.y;
     const double cx = to.x - from.x, cy = to.y - from.y;
@@ -120,89 +152,132 @@ class PieceFitter {
     }
     bool arc = std::isfinite(radius) && radius <= kImportMaxArcRadius;
     const double inner = std::max(0.0, radius - tolerance_), outer = radius + tolerance_;
-    const double inner2 = inner * inner, outer2 = outer * outer;
-    for (int i : order_) {
-      if (!line && !arc) return std::nullopt;
-      p[i] = point(i);
-      line = line && GapSquared(p[i], from, to) <= tolerance2;
+    const double inner2 = inner * inner, outer2 = outer * outer, radius2 = radius * radius;
+    double arcWorst = 0.0;  // the largest |d² - r²| seen
+    // How far the worst point strays, in tolerances, by the best shape: what the walk's next try
+    // is scaled by.
+    const auto worst = [&] {
+      const double byLine = std::sqrt(lineWorst2) / tolerance_;
+      const double byArc =
+          std::isfinite(radius) ? arcWorst / (2.0 * radius * tolerance_) : INFINITY;
+      return std::min(byLine, byArc);
+    };
+    for (int k = 0; k < orderCount_; ++k) {
+      if (!line && !arc) {
+        worst_ = worst();
+        return std::nullopt;
+      }
+      const Point q = point(order_[static_cast<std::size_t>(k)]);
+      if (line) {
+        const double gap2 = GapSquared(q, from, to);
+        lineWorst2 = std::max(lineWorst2, gap2);
+        line = gap2 <= tolerance2;
+      }
       if (arc) {
-        const double dx = p[i].x - shape.center.x, dy = p[i].y - shape.center.y;
+        const double dx = q.x - shape.center.x, dy = q.y - shape.center.y;
         const double d2 = dx * dx + dy * dy;
+        arcWorst = std::max(arcWorst, std::fabs(d2 - radius2));
         arc = d2 >= inner2 && d2 <= outer2;
       }
     }
+    const double fitted = worst();
+    worst_ = fitted;
     if (line) return shape;
     if (!arc) return std::nullopt;
+    // Failing only by the turning test: the stretch is far too long.
+    worst_ = kOffTurn;
     shape.arc = true;
     shape.counterClockwise = d > 0.0;
     // The points going round the circle one way, each step less than a quarter turn and all of
     // them less than a turn: then the arc from end to end through the middle is the stretch.
-    // Angles are measured as pseudo-angles (4 to a turn, rising with the angle), which need no
-    // trigonometry.
-    double swept = 0.0;
-    for (int i = 1; i <= n; ++i) {
+    double turned = 0.0;  // the sum of the steps' cross products
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(n); ++i) {
       const Point u = {p[i - 1].x - shape.center.x, p[i - 1].y - shape.center.y};
       const Point v = {p[i].x - shape.center.x, p[i].y - shape.center.y};
       const double cross = u.x * v.y - u.y * v.x;
       if (cross != 0.0 && (cross > 0.0) != shape.counterClockwise) return std::nullopt;
       if (u.x * v.x + u.y * v.y < 0.0) return std::nullopt;
-      double step = PseudoAngle(v) - PseudoAngle(u);
-      if (!shape.counterClockwise) step = -step;
-      if (step < 0.0) step += 4.0;
-      swept += step;
+      turned += std::fabs(cross);
     }
-    if (swept >= 4.0) return std::nullopt;
+    // A step under a quarter turn is at most a quarter turn times its cross product over the
+    // radii, which are at least the inner one: under half a turn in all when this holds.
+    if (!(turned <= 2.0 * inner2) && !WithinATurn(p.data(), n, shape)) return std::nullopt;
+    worst_ = fitted;
     return shape;
   }
 
-  // From each start the longest stretch that fits: the last one's length tried first, then
-  // doubled while it fits or halved until it does, then the gap between the longest stretch that
-  // fitted and the shortest that did not halved a few times.
+  // Whether the points, known to go round the centre one way in steps under a quarter turn, go
+  // round less than a turn in all. Angles are measured as pseudo-angles (4 to a turn, rising
+  // with the angle), which need no trigonometry.
+  template <typename Sample>
+  static bool WithinATurn(const Sample* p, int n, const Shape& shape) {
+    double swept = 0.0;
+    double angleU = PseudoAngle({p[0].x - shape.center.x, p[0].y - shape.center.y});
+    for (int i = 1; i <= n; ++i) {
+      const double angleV = PseudoAngle({p[i].x - shape.center.x, p[i].y - shape.center.y});
+      double step = angleV - angleU;
+      if (!shape.counterClockwise) step = -step;
+      if (step < 0.0) step += 4.0;
+      swept += step;
+      angleU = angleV;
+    }
+    return swept < 4.0;
+  }
+
+  // From each start the longest stretch that fits, to an eighth of its length: the last one's
+  // length tried first, then lengthened while it fits or shortened until it does, then the gap
+  // between the longest stretch that fitted and the shortest that did not halved.
   void Walk(double from, double to) {
     double a = from, length = to - from;
+    endParameter_ = to;
+    endPoint_ = at_(to);
     while (a < to) {
+      const Point at = at_(a);
       if (pieces_ >= maxPieces_) {
         // The bound: the rest as one chord.
         Emit(std::nullopt, to, true);
         return;
       }
-      double good = std::min(to, a + length), bad = to;
-      std::optional<Shape> shape = Fit(a, good);
-      bool bracketed = false;
-      if (shape) {
-        while (good < to) {
-          const double next = std::min(to, a + 2.0 * (good - a));
-          if (!(next > good)) break;
-          std::optional<Shape> longer = Fit(a, next);
-          if (!longer) {
-            bad = next;
-            bracketed = true;
-            break;
-          }
-          good = next;
-          shape = longer;
-        }
-      } else {
-        // Down until something fits, at worst a chord too short to matter.
-        for (int halvings = 0; !shape && halvings < kMaxDepth && pieces_ < maxPieces_; ++halvings) {
-          bad = good;
-          good = a + (good - a) / 2.0;
-          shape = Fit(a, good);
-        }
-        bracketed = shape.has_value();
-        if (!(good > a)) good = bad;
-      }
-      for (int i = 0; bracketed && i < kRefinements; ++i) {
-        const double middle = good + (bad - good) / 2.0;
-        if (std::optional<Shape> longer = Fit(a, middle)) {
-          good = middle;
-          shape = longer;
+      // A length too short to move the parameter: the rest of the stretch as one piece.
+      double t = std::min(to, a + length);
+      if (!(t > a)) t = to;
+      double good = a, bad = to;
+      bool badKnown = false;
+      std::optional<Shape> shape;
+      for (int tries = 0; tries < kMaxDepth; ++tries) {
+        std::optional<Shape> fit = Fit(a, at, t);
+        if (fit) {
+          good = t;
+          shape = fit;
+          if (t >= to) break;
         } else {
-          bad = middle;
+          bad = t;
+          badKnown = true;
         }
+        if (good > a && badKnown && bad - good <= (good - a) / kFineSteps) break;
+        // A stretch straying this close to the tolerance would not fit an eighth longer, if
+        // its error grows with the cube of the length: the search is done without trying.
+        if (fit && worst_ >= kCloseEnough) break;
+        // Next the length at which the worst point would stray about four fifths of the
+        // tolerance, taking the error to grow with the cube of the length, as an arc's does;
+        // at least an eighth more or less, and inside what is known.
+        const double scale = worst_ > 0.0 ? kAim / std::cbrt(worst_) : 2.0;
+        double next = a + (t - a) * std::clamp(scale, 1.0 / 16.0, 2.0);
+        if (fit) {
+          next = std::max(next, t + (t - a) / kFineSteps);
+        } else {
+          next = std::min(next, t - (t - a) / kFineSteps);
+        }
+        if (badKnown && !(next < bad)) next = good + (bad - good) / 2.0;
+        if (good > a && !(next > good)) next = good + (bad - good) / 2.0;
+        next = std::min(next, to);
+        if (!(next > good && next < bad) && !(next == to && !badKnown)) break;
+        t = next;
       }
-      // Parameters too close together to tell apart: the rest of the stretch as one piece.
-      if (!(good > a)) good = to;
+      if (!(good > a)) {
+        // Nothing fitted: a chord too short to matter, or the rest of the stretch.
+        good = badKnown && bad > a ? bad : to;
+      }
       Emit(shape, good, good >= to);
       length = good - a;
       a = good;
@@ -210,7 +285,7 @@ class PieceFitter {
   }
 
   void Emit(const std::optional<Shape>& shape, double t, bool final) {
-    const Point end = at_(t);
+    const Point end = shape && shape->endParameter == t ? shape->end : At(t);
     ++pieces_;
     if (Distance(start_, end) < shortest_) {
       // Too short to keep: the next piece starts where this one did, or the last piece made
@@ -261,10 +336,14 @@ class PieceFitter {
   std::size_t maxPieces_;
   EntityList& out_;
   std::size_t first_;
-  int checks_;              // stretches are checked at this many parts
-  std::vector<int> order_;  // the inner points in the order they are checked
+  int checks_;                              // stretches are checked at this many parts
+  std::array<int, kRationalChecks> order_;  // the inner points in the order they are checked
+  int orderCount_ = 0;
+  double endParameter_ = 0.0;  // the end of the stretch being walked
+  Point endPoint_;             // and the curve there
   std::size_t pieces_ = 0;
-  bool last_ = false;  // walking the last stretch between corners
+  double worst_ = 0.0;  // how far the last stretch tried strays, in tolerances
+  bool last_ = false;   // walking the last stretch between corners
   Point start_;
   Point lastMiddle_;
 };

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <tuple>
 
 #include "geometry/arcs.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
+#include "import/dxf_lines.h"
 #include "import/dxf_shapes.h"
 #include "import/dxf_test_support.h"
 
@@ -505,6 +508,93 @@ TEST(DXFLineEndTest, LfCrLfAndCrAloneGiveTheSameDrawing) {
   const DXFReadResult lf = Read(drawing("\n"));
   ASSERT_EQ(lf.entities.size(), 2u);
   for (std::string_view eol : {"\r\n", "\r"}) EXPECT_EQ(Read(drawing(eol)).entities, lf.entities);
+}
+
+// The pair reader reads plain code lines where they lie and leaves every other line to the line
+// splitter and the code parser: both ways must give the same pairs.
+TEST(DXFLineEndTest, PairsReadAsLineByLine) {
+  const std::string texts[] = {
+      "  0\r\nLINE\r\n 10\r\n1.5\r\n",
+      "0\nLINE\n10\n1.5",                       // LF, no end after the last value
+      "  0\rLINE\r 10\r1.5\r",                  // CR alone, one at the very end
+      "\n\n  10\n1\n\r\n \t \n 20\n2\n",        // blank lines before codes
+      "\t10\n1\n10 \n2\n+10\n3\n1234567\n4\n",  // tab, trailing space, sign, 7 digits
+      " 10.4\n1\nabc\n2\n\n\n",                 // a fraction, no number, blanks at the end
+      "999999\nX\n 10\r",                       // six digits; a code at the end without value
+      " 10\r\n",
+      "",
+  };
+  for (const std::string& text : texts) {
+    std::vector<std::tuple<int, bool, std::string>> expected;
+    DXFLineSource lines(text);
+    std::string_view line, value;
+    while (lines.Next(line)) {
+      if (TrimDXF(line).empty()) continue;
+      bool ok = false;
+      const int code = ParseDXFCode(line, ok);
+      const bool more = lines.Next(value);
+      expected.emplace_back(code, ok, more ? std::string(value) : "(none)");
+      if (!more) break;
+    }
+    std::vector<std::tuple<int, bool, std::string>> actual;
+    DXFLineSource pairs(text);
+    for (;;) {
+      int code = 0;
+      bool ok = false;
+      const DXFLineSource::Group group = pairs.NextPair(code, ok, value);
+      if (group == DXFLineSource::Group::kNone) break;
+      actual.emplace_back(code, ok,
+                          group == DXFLineSource::Group::kPair ? std::string(value) : "(none)");
+      if (group != DXFLineSource::Group::kPair) break;
+    }
+    EXPECT_EQ(actual, expected) << text;
+  }
+}
+
+// Short decimals are read by a quicker path than from_chars: both must give the same bits.
+TEST(DXFLineEndTest, NumbersReadAsFromChars) {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "1.0",
+                                    "2.5",
+                                    "-1234.5",
+                                    ".5",
+                                    "-.25",
+                                    "5.",
+                                    "+-5",
+                                    "1.5.5",
+                                    "3x",
+                                    "1e1",
+                                    "2.5E-3",
+                                    "0.1",
+                                    "0.3",
+                                    "1e",
+                                    " \t7.25 ",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "0.000000000000001",
+                                    "9007199254740993",
+                                    "4503599627370497.5"};
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> values(-1e4, 1e4);
+  for (int i = 0; i < 2000; ++i) {
+    char text[64];
+    // Every precision: from short decimals to the shortest text that reads back exactly.
+    const auto end =
+        std::to_chars(text, text + sizeof text, values(random), std::chars_format::fixed, i % 18);
+    texts.emplace_back(text, end.ptr);
+  }
+  for (const std::string& text : texts) {
+    const std::string_view trimmed = TrimDXF(text);
+    const std::size_t sign = trimmed.size() > 1 && trimmed[0] == '+' ? 1 : 0;
+    double expected = 0.0;
+    std::from_chars(trimmed.data() + sign, trimmed.data() + trimmed.size(), expected);
+    bool ok = false;
+    const double value = ParseDXFNumber(text, ok);
+    EXPECT_TRUE(ok) << text;
+    EXPECT_EQ(std::signbit(value), std::signbit(expected)) << text;
+    EXPECT_EQ(value, expected) << text;
+  }
 }
 
 TEST(DXFShapeTest, BulgeBeyondOneTakesTheLongWayRound) {
