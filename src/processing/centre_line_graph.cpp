@@ -28,6 +28,24 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
   const std::vector<Dot> dots = TakeDots(graph, outline);
   const Partners partner = PairBranches(graph);
   std::vector<Stroke> strokes = TraceStrokes(graph, partner);
+  // Round terminals are cut back to the pen's centre first: a crossing near one is drawn across
+  // to where the pen stopped, not out into the terminal's edge.
+  for (Stroke& stroke : strokes) {
+    if (stroke.closed || stroke.points.size() < 2) continue;
+    auto& p = stroke.points;
+    auto& r = stroke.clearance;
+    if (stroke.freeEnd) TrimRoundEnd(p, r);
+    if (stroke.freeStart) {
+      const std::size_t before = p.size();
+      std::reverse(p.begin(), p.end());
+      std::reverse(r.begin(), r.end());
+      TrimRoundEnd(p, r);
+      std::reverse(p.begin(), p.end());
+      std::reverse(r.begin(), r.end());
+      // The crossings it passes are counted from its start.
+      for (auto& pass : stroke.passes) pass.first -= std::min(pass.first, before - p.size());
+    }
+  }
   const Chords chords = StraightenCrossings(strokes, graph);
 
   EntityList out;
@@ -67,14 +85,10 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       MeetCrossing(p, r, stroke.startNode, graph, chords, outline);
       std::reverse(p.begin(), p.end());
       std::reverse(r.begin(), r.end());
-      if (stroke.freeEnd) {
-        TrimRoundEnd(p, r);
-        ExtendCutEnd(p, r, outline);
-      }
+      if (stroke.freeEnd) ExtendCutEnd(p, r, outline);
       if (stroke.freeStart) {
         std::reverse(p.begin(), p.end());
         std::reverse(r.begin(), r.end());
-        TrimRoundEnd(p, r);
         ExtendCutEnd(p, r, outline);
         std::reverse(p.begin(), p.end());
         std::reverse(r.begin(), r.end());

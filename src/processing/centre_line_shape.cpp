@@ -58,6 +58,38 @@ void Smooth(std::vector<Point>& p, bool closed) {
   }
 }
 
+// A flat cut ends at sharp corners of the outline on both sides, within a pen's width or so of
+// its middle; the flat side of a bend the pen went round (two bends close together, each drawn
+// round) turns into the stroke's sides gradually, over short lines that each turn a little.
+bool CutBetweenCorners(const CentreOutline& outline, std::size_t first, Point from, double pen) {
+  if (first >= outline.Size()) return false;
+  auto heading = [&](std::size_t i) {
+    const Segment& s = outline[i];
+    return std::atan2(s.end.y - s.start.y, s.end.x - s.start.x);
+  };
+  for (const bool forward : {true, false}) {
+    std::size_t i = first;
+    double walked = Distance(from, forward ? outline[i].end : outline[i].start);
+    bool found = false;
+    for (std::size_t steps = 0; steps < outline.Size() && walked <= kCentreCutWidth * pen;
+         ++steps) {
+      const std::size_t j = forward ? outline.Next(i) : outline.Previous(i);
+      if (Distance(outline[j].start, outline[j].end) <= 0.0) {
+        i = j;
+        continue;
+      }
+      if (std::fabs(std::remainder(heading(j) - heading(i), 2.0 * kPi)) >= kCentreCutCorner) {
+        found = true;
+        break;
+      }
+      walked += Distance(outline[j].start, outline[j].end);
+      i = j;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 // The runs' own half-width is the pen's: the corner of a stroke stays a pen radius inside the
 // ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a curve
 // drawn in short lines have their runs meeting outside that, and stop there. Where the ink is cut
@@ -96,7 +128,10 @@ std::pair<Point, bool> CornerTip(Point from, Point corner, Point outward, double
   if (!std::isfinite(back)) return {tip, onTheSpot};
   const Point cut{corner.x - back * outward.x, corner.y - back * outward.y};
   const Point under{cut.x - pen * outward.x, cut.y - pen * outward.y};
-  if (SquareEnd(under, outward, pen, outline)) return {cut, true};
+  const std::size_t at = outline.RayHit(corner, {-outward.x, -outward.y}).second;
+  if (SquareEnd(under, outward, pen, outline) && CutBetweenCorners(outline, at, cut, pen)) {
+    return {cut, true};
+  }
   return {tip, onTheSpot};
 }
 

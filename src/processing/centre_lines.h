@@ -28,6 +28,9 @@ inline constexpr double kCentreTipAim = 0.52;
 // outline but the round end of a pen that went out and came back (a spike or cusp): it is drawn
 // by both sides. A mitred corner's branch ends on the outline.
 inline constexpr double kCentreRoundTip = 0.5;
+// Both sides of such a tip run on within this share of the round end's radius of its centre,
+// and are drawn straight to it.
+inline constexpr double kCentreTipLine = 0.5;
 // Such a round-ended branch at least this many half-widths of its junction long is a stroke's
 // own stub (the top of an n's stem drawn with a wide pen) and is kept however wide the junction.
 inline constexpr double kCentreStubLength = 0.75;
@@ -76,6 +79,10 @@ inline constexpr double kCentreSharpReach = 0.25;
 // centre of a round join is exactly one half-width from it, and a little slack takes the
 // flattening of the outline's arcs.
 inline constexpr double kCentreCornerPen = 0.95;
+// A flat cut a corner is drawn out to ends within kCentreCutWidth half-widths of its middle on
+// both sides at outline corners that turn by kCentreCutCorner or more at once.
+inline constexpr double kCentreCutWidth = 2.0;
+inline constexpr double kCentreCutCorner = 0.7;
 // A fitted arc that strays farther than this (drawing units) from the stroke anywhere is put back
 // as the lines it replaced (a little inside the plotter's 0.05, as arcs are checked at eighths
 // of their sweep); the fit is also tried at half and a quarter of the tolerance

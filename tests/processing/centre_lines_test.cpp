@@ -292,13 +292,18 @@ struct JoinCase {
   std::string name;
   std::vector<Polyline> strokes;
   double pen = 0.75;  // the radius of the pen that drew them
+  double grid = 0.0;  // the ink's points rounded to this grid, as a font's units leave them
 };
 
 class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
   const JoinCase& c = GetParam();
-  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, c.pen)));
+  std::vector<PointRing> ink = StrokeInk(c.strokes, c.pen);
+  if (c.grid > 0.0) {
+    for (PointRing& ring : ink) ring = Snapped(ring, c.grid);
+  }
+  const std::vector<Polyline> found = StrokePolylines(CentreLines(ink));
   EXPECT_EQ(found.size(), c.strokes.size());
   EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
 }
@@ -318,6 +323,50 @@ INSTANTIATE_TEST_SUITE_P(
         // The arm and stem of a Y drawn as one stroke keep their corner where the other arm
         // joins.
         JoinCase{"Y", {Through({{-5, 12}, {0, 6}, {0, 0}}), Through({{5, 12}, {0, 6}})}},
+        // Strokes meeting at a sharp point drawn with a wide round pen: the pen turned there on
+        // the spot, so both run on straight to the round end's centre, not round the fork the
+        // axis makes where their ink runs together; also when the round end's lines are uneven.
+        JoinCase{"SharpPointsOfAWidePen",
+                 {Through({{0, 14}, {4, 0}}), Through({{8, 14}, {4, 0}}),
+                  Through({{8, 14}, {12, 0}}), Through({{16, 14}, {12, 0}})},
+                 1.5},
+        JoinCase{"SharpPointsOfAWidePenInFontUnits",
+                 {Through({{0, 14}, {4, 0}}), Through({{8, 14}, {4, 0}}),
+                  Through({{8, 14}, {12, 0}}), Through({{16, 14}, {12, 0}})},
+                 1.5,
+                 0.01},
+        // A stroke that turns twice close together, each bend drawn round by the pen (the lower
+        // right of an S): the flat side between the bends is not a cut to draw a corner out to.
+        JoinCase{
+            "TwoBendsDrawnRound",
+            {Through(
+                {{7, 12}, {13, 10}, {15, 9}, {16, 8}, {17, 6}, {17, 3}, {15, 1}, {12, 0}, {8, 0}})},
+            1.5},
+        // A bowl meeting a stem just above its round foot (an a): the stem is drawn across the
+        // join to the foot's centre, not out to the foot's uneven edge.
+        JoinCase{"BowlJoiningAboveARoundFoot",
+                 {Through({{15, 14}, {15, 0}}), Through({{15, 11},
+                                                         {13, 13},
+                                                         {11, 14},
+                                                         {8, 14},
+                                                         {6, 13},
+                                                         {4, 11},
+                                                         {3, 8},
+                                                         {3, 6},
+                                                         {4, 3},
+                                                         {6, 1},
+                                                         {8, 0},
+                                                         {11, 0},
+                                                         {13, 1},
+                                                         {15, 3}})},
+                 1.5,
+                 0.01},
+        // The arm of a k meeting the stem at a slant above its round foot: the stem still runs
+        // straight through.
+        JoinCase{
+            "ArmMeetingAStemAtASlant",
+            {Through({{0, 21}, {0, 0}}), Through({{10, 14}, {0, 4}}), Through({{4, 8}, {11, 0}})},
+            1.5},
         // The dot of an i drawn as a small diamond loop, filled by the pen.
         JoinCase{
             "DiamondDot",
