@@ -33,7 +33,7 @@ inline constexpr double kCentreRoundTip = 0.5;
 inline constexpr double kCentreTipLine = 0.5;
 // Such a round-ended branch at least this many half-widths of its junction long is a stroke's
 // own stub (the top of an n's stem drawn with a wide pen) and is kept however wide the junction.
-inline constexpr double kCentreStubLength = 0.75;
+inline constexpr double kCentreStubLength = 0.6;
 // Junctions closer than this many half-widths are one crossing (the two forks of an X).
 inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many

@@ -361,6 +361,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                          {15, 3}})},
                  1.5,
                  0.01},
+        // A stroke that starts with a run shorter than the pen is wide (the top of a 2): it
+        // starts at the round end's centre, not at the run's far end, nor out at the edge.
+        JoinCase{"ShortRunFromARoundEnd",
+                 {Through({{4, 16}, {4, 17}, {5, 19}, {6, 20}, {8, 21}, {12, 21}})},
+                 1.5,
+                 0.01},
         // The arm of a k meeting the stem at a slant above its round foot: the stem still runs
         // straight through.
         JoinCase{
