@@ -75,7 +75,14 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
   };
   for (Stroke& stroke : strokes) {
     if (stroke.points.size() < 2) continue;
+    if (stroke.closed) StartLoopWhereStraight(stroke.points, stroke.clearance);
     const std::vector<Corner> corners = SharpenCorners(stroke.points, stroke.clearance, outline);
+    if (stroke.closed && !corners.empty()) {
+      // A loop with corners is drawn from one of them, each piece between two corners whole.
+      const auto k = std::find(stroke.points.begin(), stroke.points.end(), corners.front().at);
+      StartLoopAt(stroke.points, stroke.clearance,
+                  static_cast<std::size_t>(k - stroke.points.begin()));
+    }
     if (!stroke.closed) {
       auto& p = stroke.points;
       auto& r = stroke.clearance;
@@ -95,7 +102,8 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       }
     }
     // Pieces between corners are smoothed apart so the corners stay sharp; a splitting corner
-    // of an open stroke ends one stroke and starts the next.
+    // ends one stroke and starts the next (a loop with corners starts at one, so its pieces are
+    // all open).
     std::vector<std::vector<Point>> pieces(1);
     for (Point q : stroke.points) {
       pieces.back().push_back(q);
@@ -104,7 +112,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       if (corner == corners.end() || q == stroke.points.back() || q == stroke.points.front()) {
         continue;
       }
-      if (corner->split && !stroke.closed) {
+      if (corner->split) {
         emit(pieces, false);
         pieces.assign(1, {});
       } else {
@@ -112,7 +120,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       }
       pieces.back().push_back(q);
     }
-    emit(pieces, stroke.closed);
+    emit(pieces, stroke.closed && corners.empty());
   }
   for (const Dot& dot : dots) emit({dot.points}, dot.closed);
   return out;

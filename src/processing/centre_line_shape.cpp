@@ -108,6 +108,23 @@ std::pair<Point, bool> CornerTip(Point from, Point corner, Point outward, double
   const double limit = std::min(reach, hit);
   const double enough = kCentreCornerPen * pen;
   if (outline.Clearance(along(limit)) >= enough) return {corner, true};
+  // Runs measured a little into the curves beyond them put the crossing a little off the pen's
+  // centre, out towards the corner's round outside: the pen still turned on the spot when the
+  // crossing keeps most of its width, and the corner is where the pen fits just inside it.
+  if (hit >= reach && outline.Clearance(corner) >= (1.0 - kCentreSharpReach) * pen) {
+    auto back = [&](double t) { return Point{corner.x - t * outward.x, corner.y - t * outward.y}; };
+    const double step = 0.02 * pen;
+    for (double t = step; t <= kCentreSharpReach * pen; t += step) {
+      if (outline.Clearance(back(t)) < enough) continue;
+      double outside = t - step;
+      double inside = t;
+      while (inside - outside > 1e-3 * pen) {
+        const double m = (inside + outside) / 2.0;
+        (outline.Clearance(back(m)) >= enough ? inside : outside) = m;
+      }
+      return {back(inside), true};
+    }
+  }
   // Stepping back from the far end: on the way out from the axis the clearance can dip past the
   // notch inside the bend before it rises round the corner's centre.
   const double step = 0.05 * pen;
@@ -250,6 +267,47 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
   p = std::move(np);
   r = std::move(nr);
   return corners;
+}
+
+// A loop's points rotated to start at point k (the first point repeated at the end).
+void StartLoopAt(std::vector<Point>& p, std::vector<double>& r, std::size_t k) {
+  if (p.size() < 3 || k == 0 || k + 1 >= p.size()) return;
+  p.pop_back();
+  r.pop_back();
+  std::rotate(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(k), p.end());
+  std::rotate(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(k), r.end());
+  p.push_back(p.front());
+  r.push_back(r.front());
+}
+
+void StartLoopWhereStraight(std::vector<Point>& p, std::vector<double>& r) {
+  const std::size_t n = p.size();
+  if (n < 4 || p.front() != p.back()) return;
+  std::vector<double> s(n, 0.0);
+  for (std::size_t i = 1; i < n; ++i) s[i] = s[i - 1] + Distance(p[i - 1], p[i]);
+  const double total = s.back();
+  if (total <= 0.0) return;
+  auto at = [&](double t) {
+    t = std::fmod(std::fmod(t, total) + total, total);
+    const auto it = std::upper_bound(s.begin(), s.end(), t);
+    const std::size_t j = std::min<std::size_t>(std::max<std::ptrdiff_t>(it - s.begin(), 1), n - 1);
+    return PointTowards(p[j - 1], p[j], t - s[j - 1]);
+  };
+  std::size_t best = 0;
+  double straightest = kInfinity;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const double reach = (kCentreCornerGap + kCentreCornerRun) * r[i];
+    const Point a = at(s[i] - reach);
+    const Point b = at(s[i] + reach);
+    const double t = std::fabs(std::remainder(
+        std::atan2(b.y - p[i].y, b.x - p[i].x) - std::atan2(p[i].y - a.y, p[i].x - a.x),
+        2.0 * kPi));
+    if (t < straightest) {
+      straightest = t;
+      best = i;
+    }
+  }
+  StartLoopAt(p, r, best);
 }
 
 // The arc fitter checks its arcs at the joints it keeps; an arc laid over a long straight run

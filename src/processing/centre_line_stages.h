@@ -83,6 +83,10 @@ struct Corner {
   bool split = false;
 };
 
+// A loop (its first point repeated at its end) made to start at point k, or where it runs
+// straightest, so that no corner lies across its ends.
+void StartLoopAt(std::vector<Point>& p, std::vector<double>& r, std::size_t k);
+void StartLoopWhereStraight(std::vector<Point>& p, std::vector<double>& r);
 std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r,
                                    const CentreOutline& outline);
 EntityList FitStroke(const EntityList& lines, const std::vector<Point>& points,

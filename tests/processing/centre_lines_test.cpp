@@ -367,6 +367,23 @@ INSTANTIATE_TEST_SUITE_P(
                  {Through({{4, 16}, {4, 17}, {5, 19}, {6, 20}, {8, 21}, {12, 21}})},
                  1.5,
                  0.01},
+        // A stem and a bowl drawn from the same points (a D): the loop's square corners are put
+        // back wherever the loop's ends lie, though the runs beside them bend a little further
+        // on.
+        JoinCase{"BowlFromTheEndsOfAStem",
+                 {Through({{4, 21}, {4, 0}}), Through({{4, 21},
+                                                       {11, 21},
+                                                       {14, 20},
+                                                       {16, 18},
+                                                       {17, 16},
+                                                       {18, 13},
+                                                       {18, 8},
+                                                       {17, 5},
+                                                       {16, 3},
+                                                       {14, 1},
+                                                       {11, 0},
+                                                       {4, 0}})},
+                 1.5},
         // The arm of a k meeting the stem at a slant above its round foot: the stem still runs
         // straight through.
         JoinCase{
