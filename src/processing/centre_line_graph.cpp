@@ -46,7 +46,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       for (auto& pass : stroke.passes) pass.first -= std::min(pass.first, before - p.size());
     }
   }
-  const Chords chords = StraightenCrossings(strokes, graph);
+  const Chords chords = StraightenCrossings(strokes, graph, outline);
 
   EntityList out;
   std::int32_t chain = 0;

@@ -64,7 +64,8 @@ std::vector<Stroke> TraceStrokes(const AxisGraph& g, const Partners& partner);
 
 // The chords each junction's strokes are drawn across it by.
 using Chords = std::vector<std::vector<Segment>>;
-Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g);
+Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g,
+                           const CentreOutline& outline);
 // The stroke's end (its last point) at junction `node` moved onto a chord through it.
 void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const AxisGraph& g,
                   const Chords& chords, const CentreOutline& outline);

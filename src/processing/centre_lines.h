@@ -39,6 +39,9 @@ inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many
 // after it.
 inline constexpr double kCentreJunctionReach = 1.5;
+// A stroke keeps along its unbroken side across a junction where that side's edge runs at most
+// this many times the straight way across.
+inline constexpr double kCentreSideWalk = 1.5;
 // A branch that leaves a stroke at a slant (the cosine of its angle with the stroke at least
 // this, i.e. within 72° of it: judged a little way out, an arch's direction has already turned
 // away from where it left) is followed down its open edge to the stroke's centre line; a squarer

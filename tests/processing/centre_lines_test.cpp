@@ -384,6 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
                                                        {11, 0},
                                                        {4, 0}})},
                  1.5},
+        // A leg leaving a bar where the bar turns into a bowl (an R): the bar keeps a pen radius
+        // inside its unbroken upper edge across the join, round the turn, not straight across.
+        JoinCase{"LegLeavingWhereABarTurns",
+                 {Through({{4, 11}, {13, 11}, {15, 12}, {16, 13}, {17, 15}, {17, 17}, {16, 19}}),
+                  Through({{11, 11}, {18, 0}})},
+                 1.5},
         // The arm of a k meeting the stem at a slant above its round foot: the stem still runs
         // straight through.
         JoinCase{
