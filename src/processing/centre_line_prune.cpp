@@ -158,7 +158,8 @@ class AxisEditor {
           // on into is that stroke's own end, beside a branch leaving it at a slant (a k).
           const auto [centre, radius] = TipCentre(ids[i], far);
           const int sides = SidesIntoTip(n, ids[i], centre, radius);
-          if (sides == 2) {
+          if (sides == 2 ||
+              (sides == 1 && Distance(node.position, centre) <= kCentreTurnTip * node.clearance)) {
             RunIntoTip(n, ids[i], far, centre, radius);
           } else {
             SplitRetrace(ids[i], far);
@@ -194,23 +195,27 @@ class AxisEditor {
     return {tp.back(), tr.back()};
   }
 
-  // How many of the other edges at node n run on straight at the tip's centre, judged on their
-  // own lines from where the fork no longer bends them.
-  int SidesIntoTip(int n, int tipEdge, Point centre, double radius) const {
+  // Whether edge `leg` at node n runs on straight at the tip's centre, judged on its own line
+  // from where the fork no longer bends it.
+  bool SideIntoTip(int n, int leg, Point centre, double radius) const {
     const double reach = kCentreJunctionReach * g_.nodes[n].clearance;
+    const AxisEdge& e = g_.edges[leg];
+    const int end = e.a == n ? 0 : 1;
+    if (Length(e.points) < 2.0 * reach) return false;
+    const Point a = PointAlong(e, end, reach);
+    const Point b = PointAlong(e, end, 2.0 * reach);
+    const double ab = Distance(a, b);
+    if (ab <= 0.0) return false;
+    const double off =
+        std::fabs((b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x)) / ab;
+    return off <= kCentreTipLine * radius;
+  }
+
+  // How many of the other edges at node n do.
+  int SidesIntoTip(int n, int tipEdge, Point centre, double radius) const {
     int count = 0;
     for (int leg : g_.nodes[n].edges) {
-      if (leg == tipEdge) continue;
-      const AxisEdge& e = g_.edges[leg];
-      const int end = e.a == n ? 0 : 1;
-      if (Length(e.points) < 2.0 * reach) continue;
-      const Point a = PointAlong(e, end, reach);
-      const Point b = PointAlong(e, end, 2.0 * reach);
-      const double ab = Distance(a, b);
-      if (ab <= 0.0) continue;
-      const double off =
-          std::fabs((b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x)) / ab;
-      if (off <= kCentreTipLine * radius) ++count;
+      if (leg != tipEdge && SideIntoTip(n, leg, centre, radius)) ++count;
     }
     return count;
   }
@@ -224,11 +229,14 @@ class AxisEditor {
     g_.nodes[far].edges.clear();
     const std::vector<int> legs = g_.nodes[n].edges;
     for (int leg : legs) {
+      // A side that curves away from the tip (into a bowl) leaves it along its own direction,
+      // bent by the fork only close to it.
+      const double cut = SideIntoTip(n, leg, centre, radius) ? reach : reach / 2.0;
       AxisEdge& e = g_.edges[leg];
       if (e.b != n) Reverse(e);
       auto& p = e.points;
       auto& r = e.clearance;
-      double back = std::min(reach, Length(p) / 2.0);
+      double back = std::min(cut, Length(p) / 2.0);
       while (p.size() > 1 && back > 0.0) {
         const double step = Distance(p[p.size() - 2], p.back());
         if (step > back) {

@@ -31,6 +31,10 @@ inline constexpr double kCentreRoundTip = 0.5;
 // Both sides of such a tip run on within this share of the round end's radius of its centre,
 // and are drawn straight to it.
 inline constexpr double kCentreTipLine = 0.5;
+// ... or one of them does and the round end's centre lies within this many half-widths of the
+// fork (the pen turned there into a curve; farther on, the round end is that side's own stroke
+// running on, as the foot of a k's stem).
+inline constexpr double kCentreTurnTip = 1.5;
 // Such a round-ended branch at least this many half-widths of its junction long is a stroke's
 // own stub (the top of an n's stem drawn with a wide pen) and is kept however wide the junction.
 inline constexpr double kCentreStubLength = 0.6;

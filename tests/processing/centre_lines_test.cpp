@@ -335,6 +335,25 @@ INSTANTIATE_TEST_SUITE_P(
                   Through({{8, 14}, {12, 0}}), Through({{16, 14}, {12, 0}})},
                  1.5,
                  0.01},
+        // A stroke that turns back on the spot at a sharp point and runs on into a curve (the
+        // middle of a 3): both sides are drawn to the round end's centre, the pen lifted there
+        // and at the other sharp corner as everywhere.
+        JoinCase{"SharpPointTurningIntoACurve",
+                 {Through({{5, 21}, {16, 21}}), Through({{16, 21}, {10, 13}}),
+                  Through({{10, 13},
+                           {13, 13},
+                           {15, 12},
+                           {16, 11},
+                           {17, 8},
+                           {17, 6},
+                           {16, 3},
+                           {14, 1},
+                           {11, 0},
+                           {8, 0},
+                           {5, 1},
+                           {4, 2},
+                           {3, 4}})},
+                 1.5},
         // A stroke that turns twice close together, each bend drawn round by the pen (the lower
         // right of an S): the flat side between the bends is not a cut to draw a corner out to.
         JoinCase{
