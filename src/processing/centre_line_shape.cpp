@@ -189,41 +189,54 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     double pen;
     Point outward;  // the runs' bisector, out of the bend
     bool sharp = true;
+    bool close = false;  // found with the short runs
   };
   std::vector<Candidate> found;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    const double gap = kCentreCornerGap * r[i];
-    const double run = kCentreCornerRun * r[i];
-    const double sa = s[i] - gap - run;
-    const double sd = s[i] + gap + run;
-    if (s[i] - gap <= 0.0 || s[i] + gap >= total || sa < -run / 2.0 || sd > total + run / 2.0) {
-      continue;
+  // Runs of half the length find a corner whose runs bend again soon after (the bar of a G);
+  // such a corner is only taken where the pen plainly turned on the spot, the runs' crossing a
+  // full pen's width inside the ink, since short runs find curves too.
+  for (const double scale : {1.0, kCentreShortCorner}) {
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      const double gap = scale * kCentreCornerGap * r[i];
+      const double run = scale * kCentreCornerRun * r[i];
+      const double sa = s[i] - gap - run;
+      const double sd = s[i] + gap + run;
+      if (s[i] - gap <= 0.0 || s[i] + gap >= total || sa < -run / 2.0 || sd > total + run / 2.0) {
+        continue;
+      }
+      const Point a = at(sa), b = at(s[i] - gap), c = at(s[i] + gap), d = at(sd);
+      const double bend = turn(a, b, c, d);
+      if (bend < kCentreCornerTurn) continue;
+      const double straight = kCentreCornerStraight * r[i];
+      if (off(a, b, at((sa + s[i] - gap) / 2.0)) > straight ||
+          off(c, d, at((s[i] + gap + sd) / 2.0)) > straight) {
+        continue;
+      }
+      // A curve turns all along; a corner's runs keep the direction of what comes before them.
+      if (sa - run >= 0.0 && turn(at(sa - run), a, a, b) > bend / 4.0) continue;
+      if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
+      const auto corner = LineCrossing(a, b, c, d);
+      if (!corner || Distance(*corner, p[i]) > gap + run) continue;
+      const double pen =
+          std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
+      const double lab = Distance(a, b);
+      const double lcd = Distance(c, d);
+      Point outward{(b.x - a.x) / lab - (d.x - c.x) / lcd, (b.y - a.y) / lab - (d.y - c.y) / lcd};
+      const double lo = std::hypot(outward.x, outward.y);
+      if (lab <= 0.0 || lcd <= 0.0 || lo <= 0.0) continue;
+      outward = {outward.x / lo, outward.y / lo};
+      const bool close = scale < 1.0;
+      // ... and away from the stroke's ends, where a terminal cut at a slant bends the axis.
+      if (close &&
+          (outline.Clearance(*corner) < kCentreCornerPen * pen || sa < 0.0 || sd > total)) {
+        continue;
+      }
+      found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen, outward, true, close});
     }
-    const Point a = at(sa), b = at(s[i] - gap), c = at(s[i] + gap), d = at(sd);
-    const double bend = turn(a, b, c, d);
-    if (bend < kCentreCornerTurn) continue;
-    const double straight = kCentreCornerStraight * r[i];
-    if (off(a, b, at((sa + s[i] - gap) / 2.0)) > straight ||
-        off(c, d, at((s[i] + gap + sd) / 2.0)) > straight) {
-      continue;
-    }
-    // A curve turns all along; a corner's runs keep the direction of what comes before them.
-    if (sa - run >= 0.0 && turn(at(sa - run), a, a, b) > bend / 4.0) continue;
-    if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
-    const auto corner = LineCrossing(a, b, c, d);
-    if (!corner || Distance(*corner, p[i]) > gap + run) continue;
-    const double pen =
-        std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
-    const double lab = Distance(a, b);
-    const double lcd = Distance(c, d);
-    Point outward{(b.x - a.x) / lab - (d.x - c.x) / lcd, (b.y - a.y) / lab - (d.y - c.y) / lcd};
-    const double lo = std::hypot(outward.x, outward.y);
-    if (lab <= 0.0 || lcd <= 0.0 || lo <= 0.0) continue;
-    outward = {outward.x / lo, outward.y / lo};
-    found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen, outward});
   }
-  std::sort(found.begin(), found.end(),
-            [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
+  std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+    return x.close != y.close ? x.close : x.turn > y.turn;
+  });
   std::vector<Candidate> chosen;
   for (const Candidate& c : found) {
     const bool overlaps = std::any_of(chosen.begin(), chosen.end(), [&c](const Candidate& o) {

@@ -78,6 +78,8 @@ inline constexpr double kCentreCornerTurn = 0.7;
 inline constexpr double kCentreCornerRun = 2.0;
 inline constexpr double kCentreCornerStraight = 0.15;
 inline constexpr double kCentreCornerGap = 2.0;
+// Corners are also looked for with gap and runs this share as long.
+inline constexpr double kCentreShortCorner = 0.5;
 inline constexpr double kCentreSplitTurn = 1.4;
 // A corner splits the stroke only where the pen's centre reaches within this many half-widths of
 // where the runs cross; short of that the pen went round a curve.

@@ -409,6 +409,30 @@ INSTANTIATE_TEST_SUITE_P(
                  {Through({{4, 11}, {13, 11}, {15, 12}, {16, 13}, {17, 15}, {17, 17}, {16, 19}}),
                   Through({{11, 11}, {18, 0}})},
                  1.5},
+        // A square corner with a short run after it before the next bend (the bar of a G): the
+        // corner is put back though the runs beside it are short.
+        JoinCase{"SquareCornerBeforeAShortRun",
+                 {Through({{18, 16},
+                           {17, 18},
+                           {15, 20},
+                           {13, 21},
+                           {9, 21},
+                           {7, 20},
+                           {5, 18},
+                           {4, 16},
+                           {3, 13},
+                           {3, 8},
+                           {4, 5},
+                           {5, 3},
+                           {7, 1},
+                           {9, 0},
+                           {13, 0},
+                           {15, 1},
+                           {17, 3},
+                           {18, 5},
+                           {18, 8}}),
+                  Through({{13, 8}, {18, 8}})},
+                 1.5},
         // The arm of a k meeting the stem at a slant above its round foot: the stem still runs
         // straight through.
         JoinCase{
