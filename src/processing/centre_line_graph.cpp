@@ -28,7 +28,25 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
   const std::vector<Dot> dots = TakeDots(graph, outline);
   const Partners partner = PairBranches(graph);
   std::vector<Stroke> strokes = TraceStrokes(graph, partner);
-  const Chords chords = StraightenCrossings(strokes, graph);
+  // Round terminals are cut back to the pen's centre first: a crossing near one is drawn across
+  // to where the pen stopped, not out into the terminal's edge.
+  for (Stroke& stroke : strokes) {
+    if (stroke.closed || stroke.points.size() < 2) continue;
+    auto& p = stroke.points;
+    auto& r = stroke.clearance;
+    if (stroke.freeEnd) TrimRoundEnd(p, r);
+    if (stroke.freeStart) {
+      const std::size_t before = p.size();
+      std::reverse(p.begin(), p.end());
+      std::reverse(r.begin(), r.end());
+      TrimRoundEnd(p, r);
+      std::reverse(p.begin(), p.end());
+      std::reverse(r.begin(), r.end());
+      // The crossings it passes are counted from its start.
+      for (auto& pass : stroke.passes) pass.first -= std::min(pass.first, before - p.size());
+    }
+  }
+  const Chords chords = StraightenCrossings(strokes, graph, outline);
 
   EntityList out;
   std::int32_t chain = 0;
@@ -57,7 +75,14 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
   };
   for (Stroke& stroke : strokes) {
     if (stroke.points.size() < 2) continue;
+    if (stroke.closed) StartLoopWhereStraight(stroke.points, stroke.clearance);
     const std::vector<Corner> corners = SharpenCorners(stroke.points, stroke.clearance, outline);
+    if (stroke.closed && !corners.empty()) {
+      // A loop with corners is drawn from one of them, each piece between two corners whole.
+      const auto k = std::find(stroke.points.begin(), stroke.points.end(), corners.front().at);
+      StartLoopAt(stroke.points, stroke.clearance,
+                  static_cast<std::size_t>(k - stroke.points.begin()));
+    }
     if (!stroke.closed) {
       auto& p = stroke.points;
       auto& r = stroke.clearance;
@@ -67,21 +92,18 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       MeetCrossing(p, r, stroke.startNode, graph, chords, outline);
       std::reverse(p.begin(), p.end());
       std::reverse(r.begin(), r.end());
-      if (stroke.freeEnd) {
-        TrimRoundEnd(p, r);
-        ExtendCutEnd(p, r, outline);
-      }
+      if (stroke.freeEnd) ExtendCutEnd(p, r, outline);
       if (stroke.freeStart) {
         std::reverse(p.begin(), p.end());
         std::reverse(r.begin(), r.end());
-        TrimRoundEnd(p, r);
         ExtendCutEnd(p, r, outline);
         std::reverse(p.begin(), p.end());
         std::reverse(r.begin(), r.end());
       }
     }
     // Pieces between corners are smoothed apart so the corners stay sharp; a splitting corner
-    // of an open stroke ends one stroke and starts the next.
+    // ends one stroke and starts the next (a loop with corners starts at one, so its pieces are
+    // all open).
     std::vector<std::vector<Point>> pieces(1);
     for (Point q : stroke.points) {
       pieces.back().push_back(q);
@@ -90,7 +112,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       if (corner == corners.end() || q == stroke.points.back() || q == stroke.points.front()) {
         continue;
       }
-      if (corner->split && !stroke.closed) {
+      if (corner->split) {
         emit(pieces, false);
         pieces.assign(1, {});
       } else {
@@ -98,7 +120,7 @@ EntityList StrokesOfAxis(AxisGraph& graph, const CentreOutline& outline,
       }
       pieces.back().push_back(q);
     }
-    emit(pieces, stroke.closed);
+    emit(pieces, stroke.closed && corners.empty());
   }
   for (const Dot& dot : dots) emit({dot.points}, dot.closed);
   return out;

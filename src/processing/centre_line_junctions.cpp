@@ -133,7 +133,83 @@ std::pair<std::size_t, Point> CutAt(const std::vector<Point>& p, std::size_t k, 
   return {j, p[j]};
 }
 
-Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g) {
+// Where a branch leaves a stroke from one side, the stroke's other side runs on unbroken past the
+// junction: the stroke keeps a pen radius inside that edge across it (following the edge round a
+// bend there, as where the bar of an R turns into the bowl), rather than cutting straight across.
+// Answers the path from q0 to q1, or nothing where neither side runs on unbroken.
+std::optional<std::vector<Point>> AlongUnbrokenSide(Point q0, Point q1, double pen,
+                                                    const CentreOutline& outline) {
+  const double chord = Distance(q0, q1);
+  if (chord <= 0.0 || pen <= 0.0) return std::nullopt;
+  const Point u{(q1.x - q0.x) / chord, (q1.y - q0.y) / chord};
+  std::optional<std::vector<Point>> best;
+  double bestWalk = kInfinity;
+  for (const double sense : {1.0, -1.0}) {
+    const Point side{-u.y * sense, u.x * sense};
+    const auto [d0, i0] = outline.RayHit(q0, side);
+    const auto [d1, i1] = outline.RayHit(q1, side);
+    if (i0 >= outline.Size() || i1 >= outline.Size() || d0 > kCentreCutEnd * pen ||
+        d1 > kCentreCutEnd * pen) {
+      continue;
+    }
+    const Point h0{q0.x + d0 * side.x, q0.y + d0 * side.y};
+    const Point h1{q1.x + d1 * side.x, q1.y + d1 * side.y};
+    for (const bool forward : {true, false}) {
+      std::vector<std::size_t> walk{i0};
+      double walked = 0.0;
+      Point at = h0;
+      bool reached = i0 == i1;
+      while (!reached && walked <= kCentreSideWalk * chord && walk.size() <= outline.Size()) {
+        const std::size_t i = walk.back();
+        const Point corner = forward ? outline[i].end : outline[i].start;
+        walked += Distance(at, corner);
+        at = corner;
+        const std::size_t next = forward ? outline.Next(i) : outline.Previous(i);
+        walk.push_back(next);
+        reached = next == i1;
+      }
+      if (!reached) continue;
+      walked += Distance(at, h1);
+      if (walked > kCentreSideWalk * chord || walked >= bestWalk) continue;
+      // The inward normal of each outline segment walked, pointing to the stroke's side.
+      auto normal = [&](std::size_t i) {
+        const Segment& seg = outline[i];
+        const double len = Distance(seg.start, seg.end);
+        Point n = len > 0.0
+                      ? Point{-(seg.end.y - seg.start.y) / len, (seg.end.x - seg.start.x) / len}
+                      : Point{-side.x, -side.y};
+        if (n.x * -side.x + n.y * -side.y < 0.0) n = {-n.x, -n.y};
+        return n;
+      };
+      std::vector<Point> path{q0};
+      for (std::size_t k = 1; k < walk.size(); ++k) {
+        const Point v = forward ? outline[walk[k - 1]].end : outline[walk[k - 1]].start;
+        const Point n1 = normal(walk[k - 1]);
+        const Point n2 = normal(walk[k]);
+        const Point sum{n1.x + n2.x, n1.y + n2.y};
+        const double ss = sum.x * sum.x + sum.y * sum.y;
+        std::vector<Point> offsets;
+        if (ss > 0.5) {
+          const double f = std::min(2.0 * pen / ss, 2.0 * pen);
+          offsets.push_back({v.x + f * sum.x, v.y + f * sum.y});
+        } else {
+          offsets.push_back({v.x + pen * n1.x, v.y + pen * n1.y});
+          offsets.push_back({v.x + pen * n2.x, v.y + pen * n2.y});
+        }
+        for (Point o : offsets) {
+          if (outline.Clearance(o) >= kCentreCornerPen * pen) path.push_back(o);
+        }
+      }
+      path.push_back(q1);
+      bestWalk = walked;
+      best = std::move(path);
+    }
+  }
+  return best;
+}
+
+Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g,
+                           const CentreOutline& outline) {
   Chords chords(g.nodes.size());
   for (Stroke& stroke : strokes) {
     for (auto it = stroke.passes.rbegin(); it != stroke.passes.rend(); ++it) {
@@ -173,6 +249,13 @@ Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g) {
         across = {q0, *corner, q1};
         chords[node].push_back({q0, *corner});
         chords[node].push_back({*corner, q1});
+      } else if (const auto side = g.nodes[node].edges.size() == 3
+                                       ? AlongUnbrokenSide(q0, q1, (r[i0] + r[i1]) / 2.0, outline)
+                                       : std::nullopt) {
+        across = *side;
+        for (std::size_t j = 1; j < across.size(); ++j) {
+          chords[node].push_back({across[j - 1], across[j]});
+        }
       } else {
         chords[node].push_back({q0, q1});
       }

@@ -21,6 +21,41 @@ void Reverse(AxisEdge& edge) {
   std::reverse(edge.clearance.begin(), edge.clearance.end());
 }
 
+// The half-width a branch ends with at `end` (0 at node a, 1 at b). A round end flattened into
+// uneven short lines (as a font's are) sends the axis on from the pen's centre out towards the
+// edge, the clearance falling fast: that run is not counted, the pen's own width is.
+double EndWidth(const AxisEdge& edge, int end) {
+  // As TrimRoundEnd judges it, walking in from the end.
+  const std::size_t n = edge.points.size();
+  auto p = [&](std::size_t i) { return end == 1 ? edge.points[i] : edge.points[n - 1 - i]; };
+  auto r = [&](std::size_t i) { return end == 1 ? edge.clearance[i] : edge.clearance[n - 1 - i]; };
+  std::size_t keep = n - 1;
+  double walked = 0.0;
+  for (std::size_t i = n - 1; i > 0; --i) {
+    const double step = Distance(p(i), p(i - 1));
+    if (r(i - 1) - r(i) < kCentreTerminalSlope * step) break;
+    walked += step;
+    keep = i - 1;
+  }
+  if (keep == n - 1 || keep == 0 || walked > kCentreTerminalReach * r(keep)) return r(n - 1);
+  return r(keep);
+}
+
+// The point `distance` along the edge from its end (0 at node a, 1 at b).
+Point PointAlong(const AxisEdge& edge, int end, double distance) {
+  const auto n = edge.points.size();
+  auto at = [&](std::size_t i) { return end == 0 ? edge.points[i] : edge.points[n - 1 - i]; };
+  double walked = 0.0;
+  for (std::size_t i = 1; i < n; ++i) {
+    const double step = Distance(at(i - 1), at(i));
+    if (walked + step >= distance && step > 0.0) {
+      return PointTowards(at(i - 1), at(i), distance - walked);
+    }
+    walked += step;
+  }
+  return at(n - 1);
+}
+
 // The graph operations the stroke finding needs, keeping the node lists true.
 class AxisEditor {
  public:
@@ -117,10 +152,18 @@ class AxisEditor {
         const double towards =
             std::acos(std::clamp((bx * dirs[i].first + by * dirs[i].second) / blen, -1.0, 1.0));
         if (towards > kCentreTipAim) continue;
-        const double tipWidth = tip.a == n ? tip.clearance.back() : tip.clearance.front();
+        const double tipWidth = EndWidth(tip, tip.a == n ? 1 : 0);
         if (tipWidth >= kCentreRoundTip * node.clearance) {
-          // The pen's own round end: it went out to the tip and came back, each side drawing it.
-          SplitRetrace(ids[i], far);
+          // A round end both sides run on into is where the pen turned; one that a side runs
+          // on into is that stroke's own end, beside a branch leaving it at a slant (a k).
+          const auto [centre, radius] = TipCentre(ids[i], far);
+          const int sides = SidesIntoTip(n, ids[i], centre, radius);
+          if (sides == 2 ||
+              (sides == 1 && Distance(node.position, centre) <= kCentreTurnTip * node.clearance)) {
+            RunIntoTip(n, ids[i], far, centre, radius);
+          } else {
+            SplitRetrace(ids[i], far);
+          }
         } else {
           Remove(ids[i]);
           g_.nodes[far].edges.clear();
@@ -138,6 +181,78 @@ class AxisEditor {
     if (copy.a == far) copy.a = twin;
     if (copy.b == far) copy.b = twin;
     g_.AddEdge(std::move(copy));
+  }
+
+  // The centre of the round end a tip edge runs out to at node `far`, and its radius.
+  std::pair<Point, double> TipCentre(int tipEdge, int far) const {
+    std::vector<Point> tp = g_.edges[tipEdge].points;
+    std::vector<double> tr = g_.edges[tipEdge].clearance;
+    if (g_.edges[tipEdge].b != far) {
+      std::reverse(tp.begin(), tp.end());
+      std::reverse(tr.begin(), tr.end());
+    }
+    TrimRoundEnd(tp, tr);
+    return {tp.back(), tr.back()};
+  }
+
+  // Whether edge `leg` at node n runs on straight at the tip's centre, judged on its own line
+  // from where the fork no longer bends it.
+  bool SideIntoTip(int n, int leg, Point centre, double radius) const {
+    const double reach = kCentreJunctionReach * g_.nodes[n].clearance;
+    const AxisEdge& e = g_.edges[leg];
+    const int end = e.a == n ? 0 : 1;
+    if (Length(e.points) < 2.0 * reach) return false;
+    const Point a = PointAlong(e, end, reach);
+    const Point b = PointAlong(e, end, 2.0 * reach);
+    const double ab = Distance(a, b);
+    if (ab <= 0.0) return false;
+    const double off =
+        std::fabs((b.x - a.x) * (centre.y - a.y) - (b.y - a.y) * (centre.x - a.x)) / ab;
+    return off <= kCentreTipLine * radius;
+  }
+
+  // How many of the other edges at node n do.
+  int SidesIntoTip(int n, int tipEdge, Point centre, double radius) const {
+    int count = 0;
+    for (int leg : g_.nodes[n].edges) {
+      if (leg != tipEdge && SideIntoTip(n, leg, centre, radius)) ++count;
+    }
+    return count;
+  }
+
+  // The pen's own round end: it went out to the tip and turned there on the spot. The axis of
+  // each side bends into the fork where the ink runs together; the pen ran on straight to the
+  // round end's centre, so each side does, from where the fork begins to pull it off.
+  void RunIntoTip(int n, int tipEdge, int far, Point centre, double radius) {
+    const double reach = kCentreJunctionReach * g_.nodes[n].clearance;
+    Remove(tipEdge);
+    g_.nodes[far].edges.clear();
+    const std::vector<int> legs = g_.nodes[n].edges;
+    for (int leg : legs) {
+      // A side that curves away from the tip (into a bowl) leaves it along its own direction,
+      // bent by the fork only close to it.
+      const double cut = SideIntoTip(n, leg, centre, radius) ? reach : reach / 2.0;
+      AxisEdge& e = g_.edges[leg];
+      if (e.b != n) Reverse(e);
+      auto& p = e.points;
+      auto& r = e.clearance;
+      double back = std::min(cut, Length(p) / 2.0);
+      while (p.size() > 1 && back > 0.0) {
+        const double step = Distance(p[p.size() - 2], p.back());
+        if (step > back) {
+          p.back() = PointTowards(p.back(), p[p.size() - 2], back);
+          break;
+        }
+        back -= step;
+        p.pop_back();
+        r.pop_back();
+      }
+      p.push_back(centre);
+      r.push_back(radius);
+      e.b = g_.AddNode(centre, radius);
+      g_.nodes[e.b].edges.push_back(leg);
+    }
+    g_.nodes[n].edges.clear();
   }
 
   // The two forks an oblique crossing makes on the axis become one junction at their middle.
@@ -182,7 +297,7 @@ class AxisEditor {
     if (junction < 0) return std::nullopt;
     const double length = Length(edge.points);
     const double width = g_.nodes[junction].clearance;
-    const double endWidth = junction == edge.b ? edge.clearance.front() : edge.clearance.back();
+    const double endWidth = EndWidth(edge, junction == edge.b ? 0 : 1);
     const bool reachesEdge = endWidth < kCentreOnEdge * width && length < kCentreTipLength * width;
     const bool penEnd = endWidth >= kCentreRoundTip * width && length >= kCentreStubLength * width;
     if ((length < kCentrePruneRatio * width && !penEnd) || reachesEdge) return length;

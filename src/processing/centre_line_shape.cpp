@@ -58,6 +58,38 @@ void Smooth(std::vector<Point>& p, bool closed) {
   }
 }
 
+// A flat cut ends at sharp corners of the outline on both sides, within a pen's width or so of
+// its middle; the flat side of a bend the pen went round (two bends close together, each drawn
+// round) turns into the stroke's sides gradually, over short lines that each turn a little.
+bool CutBetweenCorners(const CentreOutline& outline, std::size_t first, Point from, double pen) {
+  if (first >= outline.Size()) return false;
+  auto heading = [&](std::size_t i) {
+    const Segment& s = outline[i];
+    return std::atan2(s.end.y - s.start.y, s.end.x - s.start.x);
+  };
+  for (const bool forward : {true, false}) {
+    std::size_t i = first;
+    double walked = Distance(from, forward ? outline[i].end : outline[i].start);
+    bool found = false;
+    for (std::size_t steps = 0; steps < outline.Size() && walked <= kCentreCutWidth * pen;
+         ++steps) {
+      const std::size_t j = forward ? outline.Next(i) : outline.Previous(i);
+      if (Distance(outline[j].start, outline[j].end) <= 0.0) {
+        i = j;
+        continue;
+      }
+      if (std::fabs(std::remainder(heading(j) - heading(i), 2.0 * kPi)) >= kCentreCutCorner) {
+        found = true;
+        break;
+      }
+      walked += Distance(outline[j].start, outline[j].end);
+      i = j;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 // The runs' own half-width is the pen's: the corner of a stroke stays a pen radius inside the
 // ink, where the outside of the bend (rounded by the pen) is centred. Two close bends of a curve
 // drawn in short lines have their runs meeting outside that, and stop there. Where the ink is cut
@@ -76,6 +108,23 @@ std::pair<Point, bool> CornerTip(Point from, Point corner, Point outward, double
   const double limit = std::min(reach, hit);
   const double enough = kCentreCornerPen * pen;
   if (outline.Clearance(along(limit)) >= enough) return {corner, true};
+  // Runs measured a little into the curves beyond them put the crossing a little off the pen's
+  // centre, out towards the corner's round outside: the pen still turned on the spot when the
+  // crossing keeps most of its width, and the corner is where the pen fits just inside it.
+  if (hit >= reach && outline.Clearance(corner) >= (1.0 - kCentreSharpReach) * pen) {
+    auto back = [&](double t) { return Point{corner.x - t * outward.x, corner.y - t * outward.y}; };
+    const double step = 0.02 * pen;
+    for (double t = step; t <= kCentreSharpReach * pen; t += step) {
+      if (outline.Clearance(back(t)) < enough) continue;
+      double outside = t - step;
+      double inside = t;
+      while (inside - outside > 1e-3 * pen) {
+        const double m = (inside + outside) / 2.0;
+        (outline.Clearance(back(m)) >= enough ? inside : outside) = m;
+      }
+      return {back(inside), true};
+    }
+  }
   // Stepping back from the far end: on the way out from the axis the clearance can dip past the
   // notch inside the bend before it rises round the corner's centre.
   const double step = 0.05 * pen;
@@ -96,7 +145,10 @@ std::pair<Point, bool> CornerTip(Point from, Point corner, Point outward, double
   if (!std::isfinite(back)) return {tip, onTheSpot};
   const Point cut{corner.x - back * outward.x, corner.y - back * outward.y};
   const Point under{cut.x - pen * outward.x, cut.y - pen * outward.y};
-  if (SquareEnd(under, outward, pen, outline)) return {cut, true};
+  const std::size_t at = outline.RayHit(corner, {-outward.x, -outward.y}).second;
+  if (SquareEnd(under, outward, pen, outline) && CutBetweenCorners(outline, at, cut, pen)) {
+    return {cut, true};
+  }
   return {tip, onTheSpot};
 }
 
@@ -137,41 +189,54 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
     double pen;
     Point outward;  // the runs' bisector, out of the bend
     bool sharp = true;
+    bool close = false;  // found with the short runs
   };
   std::vector<Candidate> found;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    const double gap = kCentreCornerGap * r[i];
-    const double run = kCentreCornerRun * r[i];
-    const double sa = s[i] - gap - run;
-    const double sd = s[i] + gap + run;
-    if (s[i] - gap <= 0.0 || s[i] + gap >= total || sa < -run / 2.0 || sd > total + run / 2.0) {
-      continue;
+  // Runs of half the length find a corner whose runs bend again soon after (the bar of a G);
+  // such a corner is only taken where the pen plainly turned on the spot, the runs' crossing a
+  // full pen's width inside the ink, since short runs find curves too.
+  for (const double scale : {1.0, kCentreShortCorner}) {
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+      const double gap = scale * kCentreCornerGap * r[i];
+      const double run = scale * kCentreCornerRun * r[i];
+      const double sa = s[i] - gap - run;
+      const double sd = s[i] + gap + run;
+      if (s[i] - gap <= 0.0 || s[i] + gap >= total || sa < -run / 2.0 || sd > total + run / 2.0) {
+        continue;
+      }
+      const Point a = at(sa), b = at(s[i] - gap), c = at(s[i] + gap), d = at(sd);
+      const double bend = turn(a, b, c, d);
+      if (bend < kCentreCornerTurn) continue;
+      const double straight = kCentreCornerStraight * r[i];
+      if (off(a, b, at((sa + s[i] - gap) / 2.0)) > straight ||
+          off(c, d, at((s[i] + gap + sd) / 2.0)) > straight) {
+        continue;
+      }
+      // A curve turns all along; a corner's runs keep the direction of what comes before them.
+      if (sa - run >= 0.0 && turn(at(sa - run), a, a, b) > bend / 4.0) continue;
+      if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
+      const auto corner = LineCrossing(a, b, c, d);
+      if (!corner || Distance(*corner, p[i]) > gap + run) continue;
+      const double pen =
+          std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
+      const double lab = Distance(a, b);
+      const double lcd = Distance(c, d);
+      Point outward{(b.x - a.x) / lab - (d.x - c.x) / lcd, (b.y - a.y) / lab - (d.y - c.y) / lcd};
+      const double lo = std::hypot(outward.x, outward.y);
+      if (lab <= 0.0 || lcd <= 0.0 || lo <= 0.0) continue;
+      outward = {outward.x / lo, outward.y / lo};
+      const bool close = scale < 1.0;
+      // ... and away from the stroke's ends, where a terminal cut at a slant bends the axis.
+      if (close &&
+          (outline.Clearance(*corner) < kCentreCornerPen * pen || sa < 0.0 || sd > total)) {
+        continue;
+      }
+      found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen, outward, true, close});
     }
-    const Point a = at(sa), b = at(s[i] - gap), c = at(s[i] + gap), d = at(sd);
-    const double bend = turn(a, b, c, d);
-    if (bend < kCentreCornerTurn) continue;
-    const double straight = kCentreCornerStraight * r[i];
-    if (off(a, b, at((sa + s[i] - gap) / 2.0)) > straight ||
-        off(c, d, at((s[i] + gap + sd) / 2.0)) > straight) {
-      continue;
-    }
-    // A curve turns all along; a corner's runs keep the direction of what comes before them.
-    if (sa - run >= 0.0 && turn(at(sa - run), a, a, b) > bend / 4.0) continue;
-    if (sd + run <= total && turn(c, d, d, at(sd + run)) > bend / 4.0) continue;
-    const auto corner = LineCrossing(a, b, c, d);
-    if (!corner || Distance(*corner, p[i]) > gap + run) continue;
-    const double pen =
-        std::min(r[IndexAt(s, (sa + s[i] - gap) / 2.0)], r[IndexAt(s, (s[i] + gap + sd) / 2.0)]);
-    const double lab = Distance(a, b);
-    const double lcd = Distance(c, d);
-    Point outward{(b.x - a.x) / lab - (d.x - c.x) / lcd, (b.y - a.y) / lab - (d.y - c.y) / lcd};
-    const double lo = std::hypot(outward.x, outward.y);
-    if (lab <= 0.0 || lcd <= 0.0 || lo <= 0.0) continue;
-    outward = {outward.x / lo, outward.y / lo};
-    found.push_back({bend, s[i] - gap, s[i] + gap, *corner, p[i], pen, outward});
   }
-  std::sort(found.begin(), found.end(),
-            [](const Candidate& x, const Candidate& y) { return x.turn > y.turn; });
+  std::sort(found.begin(), found.end(), [](const Candidate& x, const Candidate& y) {
+    return x.close != y.close ? x.close : x.turn > y.turn;
+  });
   std::vector<Candidate> chosen;
   for (const Candidate& c : found) {
     const bool overlaps = std::any_of(chosen.begin(), chosen.end(), [&c](const Candidate& o) {
@@ -215,6 +280,47 @@ std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r
   p = std::move(np);
   r = std::move(nr);
   return corners;
+}
+
+// A loop's points rotated to start at point k (the first point repeated at the end).
+void StartLoopAt(std::vector<Point>& p, std::vector<double>& r, std::size_t k) {
+  if (p.size() < 3 || k == 0 || k + 1 >= p.size()) return;
+  p.pop_back();
+  r.pop_back();
+  std::rotate(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(k), p.end());
+  std::rotate(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(k), r.end());
+  p.push_back(p.front());
+  r.push_back(r.front());
+}
+
+void StartLoopWhereStraight(std::vector<Point>& p, std::vector<double>& r) {
+  const std::size_t n = p.size();
+  if (n < 4 || p.front() != p.back()) return;
+  std::vector<double> s(n, 0.0);
+  for (std::size_t i = 1; i < n; ++i) s[i] = s[i - 1] + Distance(p[i - 1], p[i]);
+  const double total = s.back();
+  if (total <= 0.0) return;
+  auto at = [&](double t) {
+    t = std::fmod(std::fmod(t, total) + total, total);
+    const auto it = std::upper_bound(s.begin(), s.end(), t);
+    const std::size_t j = std::min<std::size_t>(std::max<std::ptrdiff_t>(it - s.begin(), 1), n - 1);
+    return PointTowards(p[j - 1], p[j], t - s[j - 1]);
+  };
+  std::size_t best = 0;
+  double straightest = kInfinity;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const double reach = (kCentreCornerGap + kCentreCornerRun) * r[i];
+    const Point a = at(s[i] - reach);
+    const Point b = at(s[i] + reach);
+    const double t = std::fabs(std::remainder(
+        std::atan2(b.y - p[i].y, b.x - p[i].x) - std::atan2(p[i].y - a.y, p[i].x - a.x),
+        2.0 * kPi));
+    if (t < straightest) {
+      straightest = t;
+      best = i;
+    }
+  }
+  StartLoopAt(p, r, best);
 }
 
 // The arc fitter checks its arcs at the joints it keeps; an arc laid over a long straight run

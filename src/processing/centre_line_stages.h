@@ -64,7 +64,8 @@ std::vector<Stroke> TraceStrokes(const AxisGraph& g, const Partners& partner);
 
 // The chords each junction's strokes are drawn across it by.
 using Chords = std::vector<std::vector<Segment>>;
-Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g);
+Chords StraightenCrossings(std::vector<Stroke>& strokes, const AxisGraph& g,
+                           const CentreOutline& outline);
 // The stroke's end (its last point) at junction `node` moved onto a chord through it.
 void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const AxisGraph& g,
                   const Chords& chords, const CentreOutline& outline);
@@ -83,6 +84,10 @@ struct Corner {
   bool split = false;
 };
 
+// A loop (its first point repeated at its end) made to start at point k, or where it runs
+// straightest, so that no corner lies across its ends.
+void StartLoopAt(std::vector<Point>& p, std::vector<double>& r, std::size_t k);
+void StartLoopWhereStraight(std::vector<Point>& p, std::vector<double>& r);
 std::vector<Corner> SharpenCorners(std::vector<Point>& p, std::vector<double>& r,
                                    const CentreOutline& outline);
 EntityList FitStroke(const EntityList& lines, const std::vector<Point>& points,

@@ -28,14 +28,24 @@ inline constexpr double kCentreTipAim = 0.52;
 // outline but the round end of a pen that went out and came back (a spike or cusp): it is drawn
 // by both sides. A mitred corner's branch ends on the outline.
 inline constexpr double kCentreRoundTip = 0.5;
+// Both sides of such a tip run on within this share of the round end's radius of its centre,
+// and are drawn straight to it.
+inline constexpr double kCentreTipLine = 0.5;
+// ... or one of them does and the round end's centre lies within this many half-widths of the
+// fork (the pen turned there into a curve; farther on, the round end is that side's own stroke
+// running on, as the foot of a k's stem).
+inline constexpr double kCentreTurnTip = 1.5;
 // Such a round-ended branch at least this many half-widths of its junction long is a stroke's
 // own stub (the top of an n's stem drawn with a wide pen) and is kept however wide the junction.
-inline constexpr double kCentreStubLength = 0.75;
+inline constexpr double kCentreStubLength = 0.6;
 // Junctions closer than this many half-widths are one crossing (the two forks of an X).
 inline constexpr double kCentreJunctionMerge = 2.0;
 // A stroke runs straight across a junction from this many half-widths before it to as many
 // after it.
 inline constexpr double kCentreJunctionReach = 1.5;
+// A stroke keeps along its unbroken side across a junction where that side's edge runs at most
+// this many times the straight way across.
+inline constexpr double kCentreSideWalk = 1.5;
 // A branch that leaves a stroke at a slant (the cosine of its angle with the stroke at least
 // this, i.e. within 72° of it: judged a little way out, an arch's direction has already turned
 // away from where it left) is followed down its open edge to the stroke's centre line; a squarer
@@ -68,6 +78,8 @@ inline constexpr double kCentreCornerTurn = 0.7;
 inline constexpr double kCentreCornerRun = 2.0;
 inline constexpr double kCentreCornerStraight = 0.15;
 inline constexpr double kCentreCornerGap = 2.0;
+// Corners are also looked for with gap and runs this share as long.
+inline constexpr double kCentreShortCorner = 0.5;
 inline constexpr double kCentreSplitTurn = 1.4;
 // A corner splits the stroke only where the pen's centre reaches within this many half-widths of
 // where the runs cross; short of that the pen went round a curve.
@@ -76,6 +88,10 @@ inline constexpr double kCentreSharpReach = 0.25;
 // centre of a round join is exactly one half-width from it, and a little slack takes the
 // flattening of the outline's arcs.
 inline constexpr double kCentreCornerPen = 0.95;
+// A flat cut a corner is drawn out to ends within kCentreCutWidth half-widths of its middle on
+// both sides at outline corners that turn by kCentreCutCorner or more at once.
+inline constexpr double kCentreCutWidth = 2.0;
+inline constexpr double kCentreCutCorner = 0.7;
 // A fitted arc that strays farther than this (drawing units) from the stroke anywhere is put back
 // as the lines it replaced (a little inside the plotter's 0.05, as arcs are checked at eighths
 // of their sweep); the fit is also tried at half and a quarter of the tolerance

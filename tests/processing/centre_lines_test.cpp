@@ -292,13 +292,18 @@ struct JoinCase {
   std::string name;
   std::vector<Polyline> strokes;
   double pen = 0.75;  // the radius of the pen that drew them
+  double grid = 0.0;  // the ink's points rounded to this grid, as a font's units leave them
 };
 
 class CentreLinesJoins : public testing::TestWithParam<JoinCase> {};
 
 TEST_P(CentreLinesJoins, MeetWhereThePenStrokesMet) {
   const JoinCase& c = GetParam();
-  const std::vector<Polyline> found = StrokePolylines(CentreLines(StrokeInk(c.strokes, c.pen)));
+  std::vector<PointRing> ink = StrokeInk(c.strokes, c.pen);
+  if (c.grid > 0.0) {
+    for (PointRing& ring : ink) ring = Snapped(ring, c.grid);
+  }
+  const std::vector<Polyline> found = StrokePolylines(CentreLines(ink));
   EXPECT_EQ(found.size(), c.strokes.size());
   EXPECT_LE(Hausdorff(found, c.strokes), 0.3);
 }
@@ -318,6 +323,122 @@ INSTANTIATE_TEST_SUITE_P(
         // The arm and stem of a Y drawn as one stroke keep their corner where the other arm
         // joins.
         JoinCase{"Y", {Through({{-5, 12}, {0, 6}, {0, 0}}), Through({{5, 12}, {0, 6}})}},
+        // Strokes meeting at a sharp point drawn with a wide round pen: the pen turned there on
+        // the spot, so both run on straight to the round end's centre, not round the fork the
+        // axis makes where their ink runs together; also when the round end's lines are uneven.
+        JoinCase{"SharpPointsOfAWidePen",
+                 {Through({{0, 14}, {4, 0}}), Through({{8, 14}, {4, 0}}),
+                  Through({{8, 14}, {12, 0}}), Through({{16, 14}, {12, 0}})},
+                 1.5},
+        JoinCase{"SharpPointsOfAWidePenInFontUnits",
+                 {Through({{0, 14}, {4, 0}}), Through({{8, 14}, {4, 0}}),
+                  Through({{8, 14}, {12, 0}}), Through({{16, 14}, {12, 0}})},
+                 1.5,
+                 0.01},
+        // A stroke that turns back on the spot at a sharp point and runs on into a curve (the
+        // middle of a 3): both sides are drawn to the round end's centre, the pen lifted there
+        // and at the other sharp corner as everywhere.
+        JoinCase{"SharpPointTurningIntoACurve",
+                 {Through({{5, 21}, {16, 21}}), Through({{16, 21}, {10, 13}}),
+                  Through({{10, 13},
+                           {13, 13},
+                           {15, 12},
+                           {16, 11},
+                           {17, 8},
+                           {17, 6},
+                           {16, 3},
+                           {14, 1},
+                           {11, 0},
+                           {8, 0},
+                           {5, 1},
+                           {4, 2},
+                           {3, 4}})},
+                 1.5},
+        // A stroke that turns twice close together, each bend drawn round by the pen (the lower
+        // right of an S): the flat side between the bends is not a cut to draw a corner out to.
+        JoinCase{
+            "TwoBendsDrawnRound",
+            {Through(
+                {{7, 12}, {13, 10}, {15, 9}, {16, 8}, {17, 6}, {17, 3}, {15, 1}, {12, 0}, {8, 0}})},
+            1.5},
+        // A bowl meeting a stem just above its round foot (an a): the stem is drawn across the
+        // join to the foot's centre, not out to the foot's uneven edge.
+        JoinCase{"BowlJoiningAboveARoundFoot",
+                 {Through({{15, 14}, {15, 0}}), Through({{15, 11},
+                                                         {13, 13},
+                                                         {11, 14},
+                                                         {8, 14},
+                                                         {6, 13},
+                                                         {4, 11},
+                                                         {3, 8},
+                                                         {3, 6},
+                                                         {4, 3},
+                                                         {6, 1},
+                                                         {8, 0},
+                                                         {11, 0},
+                                                         {13, 1},
+                                                         {15, 3}})},
+                 1.5,
+                 0.01},
+        // A stroke that starts with a run shorter than the pen is wide (the top of a 2): it
+        // starts at the round end's centre, not at the run's far end, nor out at the edge.
+        JoinCase{"ShortRunFromARoundEnd",
+                 {Through({{4, 16}, {4, 17}, {5, 19}, {6, 20}, {8, 21}, {12, 21}})},
+                 1.5,
+                 0.01},
+        // A stem and a bowl drawn from the same points (a D): the loop's square corners are put
+        // back wherever the loop's ends lie, though the runs beside them bend a little further
+        // on.
+        JoinCase{"BowlFromTheEndsOfAStem",
+                 {Through({{4, 21}, {4, 0}}), Through({{4, 21},
+                                                       {11, 21},
+                                                       {14, 20},
+                                                       {16, 18},
+                                                       {17, 16},
+                                                       {18, 13},
+                                                       {18, 8},
+                                                       {17, 5},
+                                                       {16, 3},
+                                                       {14, 1},
+                                                       {11, 0},
+                                                       {4, 0}})},
+                 1.5},
+        // A leg leaving a bar where the bar turns into a bowl (an R): the bar keeps a pen radius
+        // inside its unbroken upper edge across the join, round the turn, not straight across.
+        JoinCase{"LegLeavingWhereABarTurns",
+                 {Through({{4, 11}, {13, 11}, {15, 12}, {16, 13}, {17, 15}, {17, 17}, {16, 19}}),
+                  Through({{11, 11}, {18, 0}})},
+                 1.5},
+        // A square corner with a short run after it before the next bend (the bar of a G): the
+        // corner is put back though the runs beside it are short.
+        JoinCase{"SquareCornerBeforeAShortRun",
+                 {Through({{18, 16},
+                           {17, 18},
+                           {15, 20},
+                           {13, 21},
+                           {9, 21},
+                           {7, 20},
+                           {5, 18},
+                           {4, 16},
+                           {3, 13},
+                           {3, 8},
+                           {4, 5},
+                           {5, 3},
+                           {7, 1},
+                           {9, 0},
+                           {13, 0},
+                           {15, 1},
+                           {17, 3},
+                           {18, 5},
+                           {18, 8}}),
+                  Through({{13, 8}, {18, 8}})},
+                 1.5},
+        // The arm of a k meeting the stem at a slant above its round foot: the stem still runs
+        // straight through.
+        JoinCase{
+            "ArmMeetingAStemAtASlant",
+            {Through({{0, 21}, {0, 0}}), Through({{10, 14}, {0, 4}}), Through({{4, 8}, {11, 0}})},
+            1.5},
         // The dot of an i drawn as a small diamond loop, filled by the pen.
         JoinCase{
             "DiamondDot",
