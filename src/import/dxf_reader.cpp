@@ -487,7 +487,7 @@ class Reader {
     }
     Target& target = layers_[v.layer];
     target.shapesAt.emplace_back(target.entities.size(), target.inserts.size());
-    target.shapes.Add(std::move(v.pending), worker_);
+    target.shapes.Add(v.pending, worker_);
     v.pending.kind = DXFKind::kNone;
     if (target.shapesCounted) {
       target.shapesCounted = false;

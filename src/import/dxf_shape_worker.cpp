@@ -18,8 +18,9 @@ bool IsFinite(const Entity& e) {
 
 void Convert(DXFShapeBatch& batch) {
   EntityList made;
-  batch.ends.reserve(batch.jobs.size());
-  for (const DXFPending& job : batch.jobs) {
+  batch.ends.reserve(batch.count);
+  for (std::size_t i = 0; i < batch.count; ++i) {
+    const DXFPending& job = batch.jobs[i];
     made.clear();
     ConvertEntity(job, made);
     for (const Entity& e : made) {
@@ -32,8 +33,6 @@ void Convert(DXFShapeBatch& batch) {
     }
     batch.ends.push_back(batch.out->size());
   }
-  // The entities are all that is needed from here on.
-  batch.jobs = {};
 }
 
 }  // namespace
@@ -62,6 +61,14 @@ void DXFShapeWorker::Wait(DXFShapeBatch* batch) {
   if (batch->failure) std::rethrow_exception(batch->failure);
 }
 
+std::vector<DXFPending> DXFShapeWorker::Spare() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (spare_.empty()) return {};
+  std::vector<DXFPending> jobs = std::move(spare_.back());
+  spare_.pop_back();
+  return jobs;
+}
+
 void DXFShapeWorker::Run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
@@ -76,6 +83,7 @@ void DXFShapeWorker::Run() {
       batch->failure = std::current_exception();
     }
     lock.lock();
+    spare_.push_back(std::move(batch->jobs));
     batch->done = true;
     changed_.notify_all();
   }
@@ -101,15 +109,21 @@ std::size_t DXFShapeBound(const DXFPending& pending) {
   }
 }
 
-void DXFShapeQueue::Add(DXFPending&& job, DXFShapeWorker& worker) {
+void DXFShapeQueue::Add(DXFPending& job, DXFShapeWorker& worker) {
   if (batches_.size() == sent_) {
     batches_.push_back(std::make_unique<DXFShapeBatch>());
     batches_.back()->out = out_.get();
+    batches_.back()->jobs = worker.Spare();
     batches_.back()->jobs.reserve(kBatch);
   }
   DXFShapeBatch& batch = *batches_.back();
-  batch.jobs.push_back(std::move(job));
-  if (batch.jobs.size() == kBatch) Send(worker);
+  // The reader gets an earlier entity's buffers in exchange.
+  if (batch.count < batch.jobs.size()) {
+    std::swap(batch.jobs[batch.count], job);
+  } else {
+    batch.jobs.push_back(std::move(job));
+  }
+  if (++batch.count == kBatch) Send(worker);
 }
 
 void DXFShapeQueue::Send(DXFShapeWorker& worker) {

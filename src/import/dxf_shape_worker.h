@@ -23,7 +23,9 @@ namespace quillane {
 
 // Entities of one layer converted together, in the order they were read.
 struct DXFShapeBatch {
+  // The first `count` are the entities; the rest are kept for their buffers' memory.
   std::vector<DXFPending> jobs;
+  std::size_t count = 0;
   DXFEntityChunks* out = nullptr;  // where the jobs' finite lines and arcs go, one after another
   std::size_t made = 0;            // how many of them
   std::vector<std::size_t> ends;   // where each job's entities end in `out`
@@ -44,6 +46,9 @@ class DXFShapeWorker {
   void Submit(DXFShapeBatch* batch);
   // Rethrows what stopped the batch's conversion.
   void Wait(DXFShapeBatch* batch);
+  // The entities of a converted batch, to be filled again: their lists keep their memory, so
+  // that the reader does not allocate afresh for each spline it hands over.
+  std::vector<DXFPending> Spare();
 
  private:
   void Run();
@@ -51,6 +56,7 @@ class DXFShapeWorker {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<DXFShapeBatch*> queue_;
+  std::vector<std::vector<DXFPending>> spare_;
   bool stop_ = false;
   std::thread thread_;  // started with the first batch
 };
@@ -64,7 +70,8 @@ class DXFShapeQueue {
  public:
   static constexpr std::size_t kBatch = 64;
 
-  void Add(DXFPending&& job, DXFShapeWorker& worker);
+  // Takes the entity; `job` is left with an earlier entity's contents, to be reset.
+  void Add(DXFPending& job, DXFShapeWorker& worker);
   // Hands on the batch being filled, if any.
   void Send(DXFShapeWorker& worker);
   // Waits for every batch handed on and not yet counted; adds what they made and dropped.
