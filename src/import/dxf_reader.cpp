@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "import/dxf_blocks.h"
@@ -477,11 +478,14 @@ class Reader {
     AddAll(v, v.polyline.layer);
   }
 
+  // With one core the worker would only take turns with the reader.
+  inline static const bool kSecondCore = std::thread::hardware_concurrency() != 1;
+
   // Hands the pending entity to the worker when all it can make fits under the entity bound
   // beside all the worker may still make; false when it is to be converted here.
   bool Defer(View& v) {
     const std::size_t bound = DXFShapeBound(v.pending);
-    if (bound == 0 || made_ + shapeBound_ + bound > limits_.maxEntities) {
+    if (bound == 0 || !kSecondCore || made_ + shapeBound_ + bound > limits_.maxEntities) {
       CountShapes();
       return false;
     }
