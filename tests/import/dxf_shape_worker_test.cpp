@@ -118,5 +118,20 @@ TEST(DXFShapeWorkerTest, TheBoundKeepsTheFirstEntitiesOfTheFile) {
   }
 }
 
+TEST(DXFShapeWorkerTest, ACancelledReadEndsWithCurvesStillBeingConverted) {
+  // The reader looks at the cancel flag every thousand pairs or so: by then batches of ellipses
+  // are with the worker, which must stop before what it works on is freed.
+  std::string entities;
+  for (int i = 0; i < 2000; ++i)
+    entities += Pairs({"0", "ELLIPSE", "8", "0", "11", "5", "40", "0.5", "41", "0", "42", "6"});
+  const dxf_test::TempFolder folder("dxf-shape-cancel");
+  const std::string path = folder.Write("curves.dxf", Drawing(entities));
+  DXFReadControl control;
+  control.cancel = true;
+  const DXFReadResult result = ReadDXFFile(path, &control);
+  EXPECT_EQ(result.status, DXFReadStatus::kCancelled);
+  EXPECT_TRUE(result.entities.empty());
+}
+
 }  // namespace
 }  // namespace quillane
