@@ -326,10 +326,18 @@ void BM_EzdxfReadfile10MB(benchmark::State& state) {
   state.counters["ezdxf_readfile_s"] = seconds;
 }
 
-BENCHMARK(BM_ReadDXFFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadAndParseFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The reader converts curves on a second thread: CPU is the whole process's (the floor's too, for
+// a like comparison), and Time, the wall time, is what a user waits for.
+BENCHMARK(BM_ReadDXFFile)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
+BENCHMARK(BM_ReadAndParseFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_ImportProcessFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadDXFFile10MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDXFFile10MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_EzdxfReadfile10MB)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -20,12 +20,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 
 #include "import/dxf_blocks.h"
 #include "import/dxf_chunks.h"
 #include "import/dxf_entities.h"
 #include "import/dxf_lines.h"
+#include "import/dxf_shape_worker.h"
 #include "model/large_pages.h"
 
 namespace quillane {
@@ -75,6 +77,11 @@ struct Target {
   DXFEntityChunks entities;
   // A deque: a drawing of many inserts would otherwise copy them all each time the list grows.
   std::deque<std::pair<std::size_t, DXFInsert>> inserts;
+  // Splines and ellipses converted on the worker: where each stood, as the number of the layer's
+  // entities and of its inserts read before it, and their entities in the same order.
+  std::deque<std::pair<std::size_t, std::size_t>> shapesAt;
+  DXFShapeQueue shapes;
+  bool shapesCounted = true;  // everything handed to the worker is counted in `made_`
 };
 
 class Reader {
@@ -114,6 +121,7 @@ class Reader {
   void Finish(DXFReadResult& result) {
     CompleteAll(blocksView_);
     CompleteAll(entitiesView_);
+    CountShapes();
     if (control_) control_->placingLayers.store(true, std::memory_order_relaxed);
     Place(result);
     Warn(result);
@@ -171,7 +179,7 @@ class Reader {
   void Place(DXFReadResult& result) {
     DXFBlockExpander expander(blocks_, limits_.maxBlockDepth);
     const std::size_t expanded = RefuseBombs(expander);
-    std::size_t total = 0;
+    std::size_t total = shapeEntities_;
     for (std::size_t layer : listed_) total += layers_[layer].entities.size();
     EntityList run;
     EntityList& out = sink_ ? run : result.entities;
@@ -190,17 +198,36 @@ class Reader {
       handed += run.size();
       run.clear();
     };
+    const auto put = [&](const Entity* first, std::size_t count) {
+      if (!sink_) return static_cast<void>(out.insert(out.end(), first, first + count));
+      (*sink_)(first, count);
+      handed += count;
+    };
     const auto take = [&](DXFEntityChunks& chunks, std::size_t to) {
       if (!sink_) return chunks.MoveInto(to, out);
-      chunks.HandOut(to, [&](const Entity* first, std::size_t count) {
-        (*sink_)(first, count);
-        handed += count;
-      });
+      chunks.HandOut(to, put);
     };
     for (std::size_t layer : listed_) {
       Target& target = layers_[layer];
       const std::size_t first = handed + out.size();
-      for (const auto& [position, insert] : target.inserts) {
+      std::size_t shape = 0;
+      // The worker's entities read before the layer's insert number `inserts`.
+      const auto putShapes = [&](std::size_t inserts) {
+        for (; shape < target.shapesAt.size() && target.shapesAt[shape].second <= inserts;
+             ++shape) {
+          take(target.entities, target.shapesAt[shape].first);
+          if (!sink_) {
+            target.shapes.Next([&out](const Entity* first, std::size_t count) {
+              out.insert(out.end(), first, first + count);
+            });
+          } else {
+            target.shapes.Next(put);
+          }
+        }
+      };
+      for (std::size_t i = 0; i < target.inserts.size(); ++i) {
+        const auto& [position, insert] = target.inserts[i];
+        putShapes(i);
         take(target.entities, position);
         if (!stoppedByCount_ && !expander.tooManyPlacements && !refused_.count(insert.block) &&
             !expander.Expand(insert, out, made_, limits_.maxEntities))
@@ -208,6 +235,7 @@ class Reader {
         flush();
         if (Cancelled()) return;
       }
+      putShapes(target.inserts.size());
       take(target.entities, target.entities.size());
       result.layers.push_back({layerNames_[layer], true, first, handed + out.size()});
     }
@@ -326,6 +354,9 @@ class Reader {
   }
 
   bool Room(std::size_t more) {
+    if (made_ + shapeBound_ + more <= limits_.maxEntities) return true;
+    // Near the bound what the worker made must be known: it was read first.
+    CountShapes();
     if (made_ + more <= limits_.maxEntities) return true;
     stopped_ = stoppedByCount_ = true;
     return false;
@@ -396,6 +427,7 @@ class Reader {
         if (p.p10 != p.p11) Add(v, MakeLine(p.p10, p.p11), v.layer);
         break;
       case DXFKind::kSpline:
+        if (!v.blocks && Defer(v)) break;
         if (v.blocks) {
           // Kept as a curve, flattened where it is inserted.
           if (std::optional<NurbsCurve> curve = SplineCurve(p.spline)) {
@@ -407,10 +439,14 @@ class Reader {
         ConvertEntity(p, scratch_);
         AddAll(v, v.layer);
         break;
+      case DXFKind::kEllipse:
+        if (!v.blocks && Defer(v)) break;
+        ConvertEntity(p, scratch_);
+        AddAll(v, v.layer);
+        break;
       case DXFKind::kPoint:
       case DXFKind::kCircle:
       case DXFKind::kArc:
-      case DXFKind::kEllipse:
       case DXFKind::kLwPolyline:
         ConvertEntity(p, scratch_);
         AddAll(v, v.layer);
@@ -440,6 +476,41 @@ class Reader {
     v.polyline.open = false;
     ConvertPolyline(v.polyline, scratch_);
     AddAll(v, v.polyline.layer);
+  }
+
+  // With one core the worker would only take turns with the reader.
+  inline static const bool kSecondCore = std::thread::hardware_concurrency() != 1;
+
+  // Hands the pending entity to the worker when all it can make fits under the entity bound
+  // beside all the worker may still make; false when it is to be converted here.
+  bool Defer(View& v) {
+    const std::size_t bound = DXFShapeBound(v.pending);
+    if (bound == 0 || !kSecondCore || made_ + shapeBound_ + bound > limits_.maxEntities) {
+      CountShapes();
+      return false;
+    }
+    Target& target = layers_[v.layer];
+    target.shapesAt.emplace_back(target.entities.size(), target.inserts.size());
+    target.shapes.Add(v.pending, worker_);
+    v.pending.kind = DXFKind::kNone;
+    if (target.shapesCounted) {
+      target.shapesCounted = false;
+      uncounted_.push_back(v.layer);
+    }
+    shapeBound_ += bound;
+    return true;
+  }
+
+  // Waits for the worker's entities and counts them with the rest.
+  void CountShapes() {
+    const std::size_t before = made_;
+    for (std::size_t layer : uncounted_) {
+      layers_[layer].shapes.Count(worker_, made_, dropped_);
+      layers_[layer].shapesCounted = true;
+    }
+    uncounted_.clear();
+    shapeBound_ = 0;
+    shapeEntities_ += made_ - before;
   }
 
   void PlaceInsert(View& v, const DXFInsert& insert) {
@@ -479,6 +550,12 @@ class Reader {
   bool stoppedByCount_ = false;
   bool tooManyPlacements_ = false;
   bool deepBlocks_ = false;
+  std::size_t shapeBound_ = 0;
+  std::size_t shapeEntities_ = 0;       // what the worker made, counted          // the most the
+                                        // worker's uncounted entities can be
+  std::vector<std::size_t> uncounted_;  // layers with entities handed to the worker, uncounted
+  // Last, so that it stops before the batches it works on are freed.
+  DXFShapeWorker worker_;
 };
 
 // Reads pairs from the lines: a code line (blank ones skipped) and its value line.
