@@ -79,7 +79,8 @@ void DXFShapeWorker::Run() {
     lock.unlock();
     try {
       Convert(*batch);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+      // Whatever stopped it reaches the reader as it would have where the curve stood.
       batch->failure = std::current_exception();
     }
     lock.lock();

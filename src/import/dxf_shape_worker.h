@@ -30,7 +30,7 @@ struct DXFShapeBatch {
   std::size_t made = 0;            // how many of them
   std::vector<std::size_t> ends;   // where each job's entities end in `out`
   std::uint64_t dropped = 0;       // entities left out for coordinates too large to hold
-  std::exception_ptr failure;      // memory ran out while converting
+  std::exception_ptr failure;      // what stopped the conversion (memory ran out)
   bool done = false;               // guarded by the worker's mutex
 };
 
