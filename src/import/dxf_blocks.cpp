@@ -28,6 +28,16 @@ std::uint64_t Cells(long long count) {
   return count > 1 ? static_cast<std::uint64_t>(count) : 1;
 }
 
+// Pieces made at the origin, moved where the map puts them.
+void AppendMoved(const EntityList& pieces, const DXFMap& map, EntityList& out) {
+  for (Entity piece : pieces) {
+    piece.start = {piece.start.x + map.e, piece.start.y + map.f};
+    piece.end = {piece.end.x + map.e, piece.end.y + map.f};
+    if (piece.IsArc()) piece.center = {piece.center.x + map.e, piece.center.y + map.f};
+    out.push_back(piece);
+  }
+}
+
 bool IsFinite(const Entity& e) {
   return std::isfinite(e.start.x) && std::isfinite(e.start.y) && std::isfinite(e.end.x) &&
          std::isfinite(e.end.y) && std::isfinite(e.center.x) && std::isfinite(e.center.y);
@@ -197,6 +207,22 @@ bool DXFBlockExpander::Keep(Frame& frame, std::size_t from) {
   return room;
 }
 
+template <typename Make>
+const DXFBlockExpander::Reshaped& DXFBlockExpander::Reshape(const void* key, const DXFMap& map,
+                                                            Make&& make) {
+  Reshapes& kept = reshaped_[key];
+  for (const Reshaped& shape : kept.shapes)
+    if (shape.made && shape.a == map.a && shape.b == map.b && shape.c == map.c && shape.d == map.d)
+      return shape;
+  Reshaped& shape = kept.shapes[kept.next];
+  kept.next = (kept.next + 1) % kShapesKept;
+  shape.a = map.a, shape.b = map.b, shape.c = map.c, shape.d = map.d;
+  shape.made = true;
+  shape.pieces.clear();
+  shape.whole = make(DXFMap{map.a, map.b, map.c, map.d, 0.0, 0.0}, shape.pieces);
+  return shape;
+}
+
 bool DXFBlockExpander::ExpandBlock(std::size_t block, const DXFMap& map, int depth, Frame& frame) {
   if (++placements_ > kPlacementsPerEntity * frame.bound) {
     tooManyPlacements = true;
@@ -208,7 +234,16 @@ bool DXFBlockExpander::ExpandBlock(std::size_t block, const DXFMap& map, int dep
   const auto place = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       const std::size_t before = frame.out.size();
-      if (!AppendMapped(b.entities[i], map, frame.out)) ++dropped;
+      const Entity& e = b.entities[i];
+      if (e.IsArc() && !map.KeepsCircles()) {
+        const Reshaped& shape = Reshape(&e, map, [&e](const DXFMap& turn, EntityList& pieces) {
+          return AppendMapped(e, turn, pieces);
+        });
+        if (!shape.whole) ++dropped;
+        AppendMoved(shape.pieces, map, frame.out);
+      } else if (!AppendMapped(e, map, frame.out)) {
+        ++dropped;
+      }
       if (!Keep(frame, before)) return false;
     }
     return true;
@@ -221,9 +256,13 @@ bool DXFBlockExpander::ExpandBlock(std::size_t block, const DXFMap& map, int dep
       for (const Entity& piece : found->second)
         if (!AppendMapped(piece, map, frame.out)) ++dropped;
     } else {
-      NurbsCurve mapped = c;
-      for (Point& p : mapped.points) p = map(p);
-      AppendCurve(mapped, frame.out);
+      const Reshaped& shape = Reshape(&c, map, [&c](const DXFMap& turn, EntityList& pieces) {
+        NurbsCurve mapped = c;
+        for (Point& p : mapped.points) p = turn(p);
+        AppendCurve(mapped, pieces);
+        return true;
+      });
+      AppendMoved(shape.pieces, map, frame.out);
     }
     return Keep(frame, before);
   };

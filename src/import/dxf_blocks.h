@@ -87,6 +87,24 @@ class DXFBlockExpander {
   // Each block spline's pieces at the block's own size: a map that turns, moves, mirrors or
   // shrinks carries them exactly and keeps them within the tolerance, so such inserts reuse them.
   std::unordered_map<const NurbsCurve*, EntityList> pieces_;
+  // What a block's arc or spline becomes under the turning and scaling part of a map that does
+  // not keep circles. A MINSERT's cells and the inserts nested in them differ from each other
+  // only by a move, so one fit serves them all instead of one fit a cell; a few shapes are kept
+  // for each, as blocks inserted into several others alternate between their maps.
+  struct Reshaped {
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+    bool made = false;
+    bool whole = false;  // false when the shape could not be made
+    EntityList pieces;
+  };
+  static constexpr std::size_t kShapesKept = 4;
+  struct Reshapes {
+    Reshaped shapes[kShapesKept];
+    std::size_t next = 0;  // the one to make again when none matches
+  };
+  template <typename Make>
+  const Reshaped& Reshape(const void* key, const DXFMap& map, Make&& make);
+  std::unordered_map<const void*, Reshapes> reshaped_;
 };
 
 }  // namespace quillane

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "geometry/primitives.h"
 #include "import/dxf_reader.h"
 #include "import/dxf_test_support.h"
 
@@ -282,6 +283,67 @@ TEST(DXFBlockBoundTest, BlocksInsertingEachOtherUnderOneNameStopAfterAFewPlaceme
   for (const std::string& warning : result.warnings)
     said = said || warning.find("would take too long to place") != std::string::npos;
   EXPECT_TRUE(said) << testing::PrintToString(result.warnings);
+}
+
+TEST(DXFBlockBoundTest, StretchedArcsAndSplinesAreFittedOnceForCellsThatOnlyMove) {
+  // A circle and a spline in a block, inserted stretched both ways by turns and as a 3 x 3
+  // MINSERT: every placement must equal the same insert read on its own, moved.
+  const std::string blocks =
+      Pairs({"0",  "BLOCK", "8",  "0", "2",  "ROUND",  "0",  "CIRCLE", "8",  "0", "10", "1",
+             "20", "1",     "40", "2", "0",  "SPLINE", "8",  "0",      "71", "3", "72", "8",
+             "73", "4",     "40", "0", "40", "0",      "40", "0",      "40", "0", "40", "1",
+             "40", "1",     "40", "1", "40", "1",      "10", "0",      "20", "0", "10", "1",
+             "20", "3",     "10", "3", "20", "-1",     "10", "4",      "20", "2", "0",  "ENDBLK"});
+  const auto insert = [](const std::string& x, const std::string& y, const std::string& xScale,
+                         const std::string& yScale) {
+    return Pairs(
+        {"0", "INSERT", "8", "0", "2", "ROUND", "10", x, "20", y, "41", xScale, "42", yScale});
+  };
+  const auto moved = [](EntityList list, double dx, double dy) {
+    for (Entity& e : list) {
+      e.start = {e.start.x + dx, e.start.y + dy};
+      e.end = {e.end.x + dx, e.end.y + dy};
+      if (e.IsArc()) e.center = {e.center.x + dx, e.center.y + dy};
+    }
+    return list;
+  };
+  const auto near = [](const EntityList& a, const EntityList& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (a[i].kind != b[i].kind || Distance(a[i].start, b[i].start) > 1e-9 ||
+          Distance(a[i].end, b[i].end) > 1e-9 || Distance(a[i].center, b[i].center) > 1e-9)
+        return false;
+    return true;
+  };
+  const EntityList wide = ReadDXFText(Drawing(insert("0", "0", "2", "0.5"), blocks)).entities;
+  const EntityList tall = ReadDXFText(Drawing(insert("0", "0", "0.5", "2"), blocks)).entities;
+  ASSERT_GT(wide.size(), 2u);
+  ASSERT_GT(tall.size(), 2u);
+  std::string turns;
+  for (int i = 0; i < 6; ++i)
+    turns += insert(std::to_string(10 * i), "0", i % 2 ? "0.5" : "2", i % 2 ? "2" : "0.5");
+  const EntityList alternating = ReadDXFText(Drawing(turns, blocks)).entities;
+  ASSERT_EQ(alternating.size(), 3 * (wide.size() + tall.size()));
+  std::size_t at = 0;
+  for (int i = 0; i < 6; ++i) {
+    const EntityList& one = i % 2 ? tall : wide;
+    const EntityList part(alternating.begin() + at, alternating.begin() + at + one.size());
+    EXPECT_TRUE(near(part, moved(one, 10 * i, 0))) << "insert " << i;
+    at += one.size();
+  }
+  const EntityList cells =
+      ReadDXFText(Drawing(insert("0", "0", "2", "0.5") +
+                              Pairs({"70", "3", "71", "3", "44", "20", "45", "10"}),
+                          blocks))
+          .entities;
+  ASSERT_EQ(cells.size(), 9 * wide.size());
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const std::size_t from = (3 * row + column) * wide.size();
+      const EntityList part(cells.begin() + from, cells.begin() + from + wide.size());
+      EXPECT_TRUE(near(part, moved(wide, 20.0 * column, 10.0 * row)))
+          << "row " << row << " column " << column;
+    }
 }
 
 TEST(DXFBlockBoundTest, TheBoundCountsInsertsOfTheDrawingToo) {
