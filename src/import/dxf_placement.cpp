@@ -6,9 +6,12 @@
 #include <optional>
 
 #include "geometry/arc_fitting.h"
+#include "geometry/arcs.h"
 #include "geometry/primitives.h"
 #include "geometry/tolerances.h"
 #include "geometry/transforms.h"
+#include "import/dxf_shapes.h"
+#include "processing/nurbs.h"
 
 namespace quillane {
 namespace {
@@ -40,6 +43,34 @@ EntityKind Reversed(EntityKind kind) {
   if (kind == EntityKind::kArcClockwise) return EntityKind::kArcCounterClockwise;
   if (kind == EntityKind::kArcCounterClockwise) return EntityKind::kArcClockwise;
   return kind;
+}
+
+// The arc's image as a rational quadratic curve, one span a quarter turn at most: an affine map
+// carries such a curve by its control points alone, so a stretched arc is fitted against its
+// exact image rather than against chords of it.
+NurbsCurve MappedArcCurve(const Entity& arc, double radius, const DXFMap& map) {
+  const double sweep = arc.kind == EntityKind::kArcClockwise ? -ArcSweep(arc) : ArcSweep(arc);
+  const int spans = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / kRightAngle)));
+  const double step = sweep / spans;
+  const double weight = std::cos(step / 2.0);
+  const double from = PointAngle(arc.center, arc.start);
+  const auto at = [&](double angle, double r) {
+    return map(Point{arc.center.x + r * std::cos(angle), arc.center.y + r * std::sin(angle)});
+  };
+  NurbsCurve curve;
+  curve.degree = 2;
+  curve.points = {map(arc.start)};
+  curve.weights = {1.0};
+  curve.knots = {0.0, 0.0, 0.0};
+  for (int span = 0; span < spans; ++span) {
+    curve.points.push_back(at(from + (span + 0.5) * step, radius / weight));
+    curve.weights.push_back(weight);
+    curve.points.push_back(span + 1 == spans ? map(arc.end) : at(from + (span + 1) * step, radius));
+    curve.weights.push_back(1.0);
+    const double knot = span + 1;
+    curve.knots.insert(curve.knots.end(), span + 1 == spans ? 3 : 2, knot);
+  }
+  return curve;
 }
 
 }  // namespace
@@ -95,6 +126,15 @@ bool AppendMapped(const Entity& entity, const DXFMap& map, EntityList& out) {
     if (entity.IsArc() && map.Determinant() < 0.0) placed.kind = Reversed(entity.kind);
     out.push_back(placed);
     return true;
+  }
+  const double radius = Distance(entity.center, entity.start);
+  const double determinant = map.Determinant();
+  if (!std::isfinite(determinant) || determinant == 0.0) return false;
+  if (radius > 0.0 && std::isfinite(radius)) {
+    const std::size_t before = out.size();
+    AppendCurve(MappedArcCurve(entity, radius, map), out);
+    for (std::size_t k = before; k < out.size(); ++k) out[k].selected = false;
+    return out.size() > before;
   }
   std::optional<EntityList> pieces =
       MapArcLinear(entity, map.a, map.b, map.c, map.d, ImportFitSettings());

@@ -47,9 +47,9 @@ struct DXFInsertPlacement {
 DXFMap InsertMap(const DXFInsertPlacement& placement);
 
 // Appends the entity carried through the map. Lines map exactly; arcs map exactly under maps that
-// keep circles (a mirror reverses their sense), otherwise their elliptic image is rebuilt from
-// chords and fitted with arcs. Answers false when nothing could be made (a map that flattens the
-// plane, an arc too large to walk), true otherwise.
+// keep circles (a mirror reverses their sense), otherwise their elliptic image is fitted with lines
+// and arcs against the exact curve (an arc of radius 0 from chords). Answers false when nothing
+// could be made (a map that flattens the plane, an arc too large to walk), true otherwise.
 bool AppendMapped(const Entity& entity, const DXFMap& map, EntityList& out);
 
 }  // namespace quillane
