@@ -367,6 +367,85 @@ std::optional<std::vector<Point>> FollowOpenEdge(Point from, Point u, double pen
   return std::nullopt;
 }
 
+// A curving stroke (a bowl) that ends at a junction is drawn on round its own curve to the
+// chord: the axis's last stretch there is a spur bending towards the junction's widest point,
+// not where the pen went. The curve is the stroke's turn over the stretch before its end,
+// carried on at the same rate. Answers that path, or nothing where the stroke runs nearly
+// straight, the curve leaves the ink or misses the chord.
+std::optional<std::vector<Point>> CurveOn(const std::vector<Point>& p, double pen, double reach,
+                                          const Segment& chord, const CentreOutline& outline) {
+  const std::size_t last = p.size() - 1;
+  const auto [ia, a] = CutAt(p, last, reach, true);
+  const auto [ib, b] = CutAt(p, ia, reach, true);
+  const Point end = p[last];
+  const double la = Distance(a, end);
+  const double lb = Distance(b, a);
+  if (la < 0.5 * reach || lb < 0.5 * reach || Distance(chord.start, chord.end) <= 0.0) {
+    return std::nullopt;
+  }
+  const double h0 = std::atan2(a.y - b.y, a.x - b.x);
+  const double h1 = std::atan2(end.y - a.y, end.x - a.x);
+  const double turn = std::remainder(h1 - h0, 2.0 * kPi);
+  if (std::fabs(turn) < kCentreCurveOn) return std::nullopt;
+  const double rate = turn / ((la + lb) / 2.0);  // radians per unit length
+  const double step = std::max(pen / 4.0, kCentreSampleStep);
+  double heading = h1 + rate * la / 2.0;
+  double turned = 0.0;
+  std::vector<Point> path{end};
+  for (double walked = 0.0; walked < 3.0 * reach && std::fabs(turned) < kPi / 2.0; walked += step) {
+    const Point from = path.back();
+    const Point to{from.x + step * std::cos(heading), from.y + step * std::sin(heading)};
+    const auto hit = RayToChord(from, std::cos(heading), std::sin(heading), chord, step);
+    if (hit) {
+      path.push_back(*hit);
+      return path;
+    }
+    if (outline.Clearance(to) < 0.5 * pen) return std::nullopt;
+    path.push_back(to);
+    heading += rate * step;
+    turned += rate * step;
+  }
+  return std::nullopt;
+}
+
+// Where a curving stroke's own curve does not reach the chord (a bowl beside a stem, as the top
+// of a b), the straight way the axis takes to it is bent into an arc leaving the stroke along its
+// direction, so that the stroke runs on round into the stem and meets it where the axis did.
+std::optional<std::vector<Point>> BendInto(const std::vector<Point>& p, double reach, Point q,
+                                           double pen, const CentreOutline& outline) {
+  const std::size_t last = p.size() - 1;
+  const auto [ia, a] = CutAt(p, last, reach, true);
+  const Point b = CutAt(p, ia, reach, true).second;
+  const Point end = p[last];
+  const double la = Distance(a, end);
+  const double lb = Distance(b, a);
+  const double lq = Distance(end, q);
+  if (la < 0.5 * reach || lb < 0.5 * reach || lq <= 0.0) return std::nullopt;
+  const double h0 = std::atan2(a.y - b.y, a.x - b.x);
+  const double h1 = std::atan2(end.y - a.y, end.x - a.x);
+  const double turn = std::remainder(h1 - h0, 2.0 * kPi);
+  if (std::fabs(turn) < kCentreCurveOn) return std::nullopt;
+  const double tangent = h1 + turn / ((la + lb) / 2.0) * la / 2.0;
+  // The arc turns by twice the angle between the stroke's direction and the straight way.
+  const double alpha = std::remainder(std::atan2(q.y - end.y, q.x - end.x) - tangent, 2.0 * kPi);
+  if (alpha * turn <= 0.0 || std::fabs(alpha) > kPi / 4.0) return std::nullopt;
+  const double radius = lq / (2.0 * std::sin(std::fabs(alpha)));
+  const int steps =
+      std::max(2, static_cast<int>(std::ceil(2.0 * std::fabs(alpha) * radius / kCentreSampleStep)));
+  std::vector<Point> path{end};
+  Point at = end;
+  for (int i = 0; i < steps; ++i) {
+    // Each chord of the arc's pieces points half a piece's turn further round.
+    const double h = tangent + 2.0 * alpha * (i + 0.5) / steps;
+    const double chordLen = 2.0 * radius * std::sin(std::fabs(alpha) / steps);
+    at = {at.x + chordLen * std::cos(h), at.y + chordLen * std::sin(h)};
+    if (outline.Clearance(at) < 0.5 * pen) return std::nullopt;
+    path.push_back(at);
+  }
+  path.back() = q;
+  return path;
+}
+
 // The stroke's end (its last point) at junction `node` moved onto a chord through it.
 void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const AxisGraph& g,
                   const Chords& chords, const CentreOutline& outline) {
@@ -390,11 +469,14 @@ void MeetCrossing(std::vector<Point>& p, std::vector<double>& r, int node, const
   std::optional<std::vector<Point>> best;
   double bestLength = kInfinity;
   for (const Segment& chord : chords[node]) {
-    std::optional<std::vector<Point>> path =
-        FollowOpenEdge(end, u, pen, chord, outline, 4.0 * reach);
+    std::optional<std::vector<Point>> path = CurveOn(kept, pen, reach, chord, outline);
+    if (!path) path = FollowOpenEdge(end, u, pen, chord, outline, 4.0 * reach);
     if (!path) {
       const auto hit = RayToChord(end, u.x, u.y, chord, 3.0 * reach);
-      if (hit) path = std::vector<Point>{end, *hit};
+      if (hit) {
+        path = BendInto(kept, reach, *hit, pen, outline);
+        if (!path) path = std::vector<Point>{end, *hit};
+      }
     }
     if (path && Length(*path) < bestLength) {
       bestLength = Length(*path);

@@ -56,6 +56,9 @@ inline constexpr double kCentreSlantJoin = 0.3;
 // stroke below kCentreEdgeAlong (20°).
 inline constexpr double kCentreNotchTurn = 0.52;
 inline constexpr double kCentreEdgeAlong = 0.34;
+// A stroke ending at a junction that turned by this much (radians, 10°) over the two junction
+// reaches before its end is drawn on round that curve to the stroke it meets.
+inline constexpr double kCentreCurveOn = 0.17;
 // A stroke running through a junction is drawn straight across it unless its ways in and out
 // turn by this much (radians, 20°): then they meet at a corner, as the arm and stem of a Y.
 inline constexpr double kCentreThroughTurn = 0.35;

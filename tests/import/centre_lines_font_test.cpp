@@ -91,6 +91,19 @@ TEST_F(DejaVuCentreLines, BothLegsOfAReachTheBaseline) {
   EXPECT_EQ(feet, 2);
 }
 
+// Where a bowl meets a stem (b, d, p, q), it runs on round its curve into the stem, not along
+// the axis's straight spur into the join: the only straight pieces of any length are the stem's.
+TEST_F(DejaVuCentreLines, BowlsRunRoundIntoTheirStems) {
+  for (const char code : {'b', 'd', 'p', 'q'}) {
+    for (const Entity& e : CentreLinesOfContours(Outline(code))) {
+      const double length = Distance(e.start, e.end);
+      if (e.IsArc() || length < 1.0) continue;
+      EXPECT_LT(std::fabs(e.end.x - e.start.x), 0.05 * length)
+          << code << ": " << e.start.x << "," << e.start.y << " to " << e.end.x << "," << e.end.y;
+    }
+  }
+}
+
 // Even-odd, as the fill of the glyph; a point on the edge (where cut ends are drawn out to)
 // counts as inside.
 bool InInk(Point p, const EntityList& outline) {

@@ -156,6 +156,16 @@ Polyline CircleLine(double r) {
   return line;
 }
 
+// An arc of the circle about c of radius r, from one angle to another (degrees).
+Polyline ArcLine(Point c, double r, double from, double to) {
+  Polyline line;
+  for (int i = 0; i <= 180; ++i) {
+    const Point u = Dir(from + (to - from) * i / 180.0);
+    line.push_back({c.x + r * u.x, c.y + r * u.y});
+  }
+  return line;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shapes, CentreLinesShapes,
     testing::Values(
@@ -439,6 +449,11 @@ INSTANTIATE_TEST_SUITE_P(
             "ArmMeetingAStemAtASlant",
             {Through({{0, 21}, {0, 0}}), Through({{10, 14}, {0, 4}}), Through({{4, 8}, {11, 0}})},
             1.5},
+        // A round bowl running into a stem at 34° (a b): the bowl is drawn on round its curve
+        // to the stem's centre line, not along the axis's straight spur into the join.
+        JoinCase{"BowlCurvingIntoAStem",
+                 {Through({{0, 16}, {0, 0}}), ArcLine({5, 7}, 6, 146.4, -146.4)},
+                 1.5},
         // The dot of an i drawn as a small diamond loop, filled by the pen.
         JoinCase{
             "DiamondDot",
