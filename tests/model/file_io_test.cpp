@@ -16,6 +16,8 @@
 #include <functional>
 #include <string>
 
+#include "support/temp_folder.h"
+
 namespace quillane {
 namespace {
 
@@ -24,31 +26,6 @@ namespace fs = std::filesystem;
 // The conventional unprivileged user and group. Root passes every permission check, so the
 // faults that only show for an ordinary user are reproduced as this user.
 constexpr uid_t kNobody = 65534;
-
-// A temporary folder per test that the unprivileged user may enter; removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("quillane-io-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-    fs::create_directories(path_);
-    fs::permissions(path_, fs::perms::all);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
-      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::all, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-  std::size_t Count(const std::string& sub = "") const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_ / sub), {}));
-  }
-
- private:
-  static inline int counter_ = 0;
-  fs::path path_;
-};
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

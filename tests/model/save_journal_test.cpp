@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "model/file_io.h"
+#include "support/temp_folder.h"
 
 namespace quillane {
 namespace {
@@ -45,27 +46,6 @@ std::string Content(char version, std::size_t size) {
   text.resize(size);
   return text;
 }
-
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() / ("quillane-journal-test-" + std::to_string(::getpid()) +
-                                         "-" + std::to_string(count_++));
-    fs::create_directories(path_);
-    fs::permissions(path_, fs::perms::all);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(path_, ignored))
-      if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::all, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  std::string File(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  static inline int count_ = 0;
-  fs::path path_;
-};
 
 // Puts the old content back in place (the inode, and so every link, stays).
 void Rewrite(const std::string& path, const std::string& bytes) {
