@@ -15,6 +15,7 @@
 #include "editor/editor.h"
 #include "model/character_file.h"
 #include "model/file_io.h"
+#include "model/file_names.h"
 
 namespace quillane {
 namespace {
@@ -28,41 +29,6 @@ constexpr std::string_view kUntitledName = "Untitled";
 constexpr std::size_t kHeaderBytes = 8192;
 // A day: anything longer is as good as never, and the milliseconds must fit an int.
 constexpr double kLongestAutosaveMinutes = 24.0 * 60.0;
-
-// A set path goes on one header line: the few characters that would break the line are escaped.
-std::string EscapePath(const std::string& path) {
-  std::string out;
-  for (char c : path) {
-    if (c == '%')
-      out += "%25";
-    else if (c == '\r')
-      out += "%0D";
-    else if (c == '\n')
-      out += "%0A";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string UnescapePath(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::string_view code = text.substr(i, 3);
-    if (code == "%25")
-      out += '%';
-    else if (code == "%0D")
-      out += '\r';
-    else if (code == "%0A")
-      out += '\n';
-    else {
-      out += text[i];
-      continue;
-    }
-    i += 2;
-  }
-  return out;
-}
 
 std::vector<std::string_view> HeaderLines(std::string_view bytes) {
   std::vector<std::string_view> lines;

@@ -55,4 +55,38 @@ std::string WithDefaultExtension(const std::string& path, std::string_view exten
   return path + (path.back() == '.' ? "" : ".") + std::string(extension);
 }
 
+std::string EscapePath(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '%')
+      out += "%25";
+    else if (c == '\r')
+      out += "%0D";
+    else if (c == '\n')
+      out += "%0A";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string UnescapePath(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view code = text.substr(i, 3);
+    if (code == "%25")
+      out += '%';
+    else if (code == "%0D")
+      out += '\r';
+    else if (code == "%0A")
+      out += '\n';
+    else {
+      out += text[i];
+      continue;
+    }
+    i += 2;
+  }
+  return out;
+}
+
 }  // namespace quillane

@@ -21,4 +21,9 @@ std::string FilterExtension(std::string_view filter, std::size_t entry);
 // otherwise, or when `extension` is empty.
 std::string WithDefaultExtension(const std::string& path, std::string_view extension);
 
+// A path written on one line of a text header (recovery copies, save journals): "%", carriage
+// return and line feed become "%25", "%0D" and "%0A"; UnescapePath turns them back.
+std::string EscapePath(const std::string& path);
+std::string UnescapePath(std::string_view text);
+
 }  // namespace quillane

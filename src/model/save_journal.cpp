@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "model/file_io.h"
+#include "model/file_names.h"
 #include "model/settings_folders.h"
 
 namespace quillane {
@@ -46,35 +47,6 @@ std::uint64_t Checksum(std::string_view bytes) {
   return hash;
 }
 
-std::string Escaped(const std::string& path) {
-  std::string out;
-  for (const char c : path) {
-    if (c == '%')
-      out += "%25";
-    else if (c == '\n')
-      out += "%0A";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string Unescaped(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.substr(i, 3) == "%25") {
-      out += '%';
-      i += 2;
-    } else if (text.substr(i, 3) == "%0A") {
-      out += '\n';
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -102,7 +74,7 @@ std::optional<ParsedJournal> ParseJournal(std::string_view bytes) {
   if (lines[0] != kMagicLine || !lines[1].starts_with("TARGET ") || !lines[3].empty())
     return std::nullopt;
   ParsedJournal parsed;
-  parsed.target = Unescaped(lines[1].substr(7));
+  parsed.target = UnescapePath(lines[1].substr(7));
   unsigned long long device = 0, inode = 0, size = 0, sum = 0;
   const std::string numbers(lines[2]);
   if (std::sscanf(numbers.c_str(), "FILE %llu %llu BYTES %llu %llx", &device, &inode, &size,
@@ -205,7 +177,7 @@ std::string FormatJournal(const std::string& target, dev_t device, ino_t inode,
                 static_cast<unsigned long long>(bytes.size()),
                 static_cast<unsigned long long>(Checksum(bytes)));
   std::string text(kMagicLine);
-  text += "\nTARGET " + Escaped(target) + "\n" + numbers + "\n\n";
+  text += "\nTARGET " + EscapePath(target) + "\n" + numbers + "\n\n";
   text += bytes;
   return text;
 }

@@ -35,5 +35,14 @@ TEST(FileNamesTest, ABareNameGetsTheChosenTypesExtension) {
   EXPECT_EQ(ExtensionOf("/a.b/Font"), "");
 }
 
+TEST(FileNamesTest, EscapedPathsTakeOneLineAndComeBackWhole) {
+  for (const std::string path :
+       {"", "/tmp/a b/Font.chr", "/odd/50%0A\r\nname.chr", "/x/%25%0D%", "/y/\n\n\r"}) {
+    const std::string escaped = EscapePath(path);
+    EXPECT_EQ(escaped.find_first_of("\r\n"), std::string::npos) << escaped;
+    EXPECT_EQ(UnescapePath(escaped), path) << escaped;
+  }
+}
+
 }  // namespace
 }  // namespace quillane
