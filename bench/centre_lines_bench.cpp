@@ -454,20 +454,19 @@ std::vector<PointRing> NoisyGlyph(int points) {
   return out;
 }
 
+// From 1k to 10k outline points, for the growth to show beside the floor's.
+void NoisyGlyphSizes(benchmark::internal::Benchmark* b) {
+  for (const int points : {1000, 2000, 4000, 7000, 10000}) b->Arg(points);
+  b->Complexity(benchmark::oNLogN)->Unit(benchmark::kMillisecond);
+}
+
 void BM_NoisyGlyph(benchmark::State& state) {
   const std::vector<PointRing> glyph = NoisyGlyph(static_cast<int>(state.range(0)));
   if (glyph.empty()) return state.SkipWithError("hershey-fonts-data is not installed");
   for (auto _ : state) benchmark::DoNotOptimize(CentreLines(glyph));
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_NoisyGlyph)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(7000)
-    ->Arg(10000)
-    ->Complexity(benchmark::oNLogN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyGlyph)->Apply(NoisyGlyphSizes);
 
 // The floor: the Voronoi diagram of the same outline's segments, which every centre line is
 // read from and which itself costs n log n.
@@ -492,14 +491,7 @@ void BM_NoisyGlyphDiagramFloor(benchmark::State& state) {
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_NoisyGlyphDiagramFloor)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(7000)
-    ->Arg(10000)
-    ->Complexity(benchmark::oNLogN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NoisyGlyphDiagramFloor)->Apply(NoisyGlyphSizes);
 
 void BM_DejaVuSansCentreLines(benchmark::State& state) {
   const auto found = FindInstalledFont({"DejaVu Sans", "Book", false, false});

@@ -139,6 +139,13 @@ TEST_F(TwoWindowsTest, OpeningAFileWhoseSaveWasInterruptedAsksToFinishIt) {
 class SettingsFileTest : public testing::Test {
  protected:
   QString Ini() const { return home_.path() + "/settings.ini"; }
+  // Keeps every message the window would show, answering OK.
+  static void CollectMessages(MainWindow& window, std::vector<QString>& messages) {
+    window.SetMessageHandler([&messages](const QString& text, MessageButtons, MessageIcon) {
+      messages.push_back(text);
+      return MessageAnswer::kOk;
+    });
+  }
   QTemporaryDir home_;
 };
 
@@ -168,10 +175,7 @@ TEST_F(SettingsFileTest, ASettingsFileThatCannotBeWrittenAtExitSaysSo) {
   QSettingsStore store(home_.path() + "/blocked/settings.ini");
   MainWindow window(store, DataFoldersUnder(home_.path().toStdString()), home_.path());
   std::vector<QString> messages;
-  window.SetMessageHandler([&](const QString& text, MessageButtons, MessageIcon) {
-    messages.push_back(text);
-    return MessageAnswer::kOk;
-  });
+  CollectMessages(window, messages);
   window.Start();
   window.close();
   ASSERT_EQ(messages.size(), 1u);
@@ -190,10 +194,7 @@ TEST_F(SettingsFileTest, ASettingsFileThatIsNotTextIsSetAsideAndTheDefaultsAreUs
   QSettingsStore store(Ini());
   MainWindow window(store, DataFoldersUnder(home_.path().toStdString()), home_.path());
   std::vector<QString> messages;
-  window.SetMessageHandler([&](const QString& text, MessageButtons, MessageIcon) {
-    messages.push_back(text);
-    return MessageAnswer::kOk;
-  });
+  CollectMessages(window, messages);
   window.Start();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains("is not a text file")) << messages[0].toStdString();
