@@ -355,7 +355,11 @@ class Reader {
 
   bool Room(std::size_t more) {
     if (made_ + shapeBound_ + more <= limits_.maxEntities) return true;
-    // Near the bound what the worker made must be known: it was read first.
+    // Near the bound what the worker made must be known: it was read first. What it has
+    // finished is counted first; waiting for the rest would leave it idle while the reader
+    // catches up, over and over on a drawing of many curves.
+    CountFinishedShapes();
+    if (made_ + shapeBound_ + more <= limits_.maxEntities) return true;
     CountShapes();
     if (made_ + more <= limits_.maxEntities) return true;
     stopped_ = stoppedByCount_ = true;
@@ -485,13 +489,15 @@ class Reader {
   // beside all the worker may still make; false when it is to be converted here.
   bool Defer(View& v) {
     const std::size_t bound = DXFShapeBound(v.pending);
-    if (bound == 0 || !kSecondCore || made_ + shapeBound_ + bound > limits_.maxEntities) {
+    if (bound == 0 || !kSecondCore) return false;
+    if (made_ + shapeBound_ + bound > limits_.maxEntities) CountFinishedShapes();
+    if (made_ + shapeBound_ + bound > limits_.maxEntities) {
       CountShapes();
       return false;
     }
     Target& target = layers_[v.layer];
     target.shapesAt.emplace_back(target.entities.size(), target.inserts.size());
-    target.shapes.Add(v.pending, worker_);
+    target.shapes.Add(v.pending, bound, worker_);
     v.pending.kind = DXFKind::kNone;
     if (target.shapesCounted) {
       target.shapesCounted = false;
@@ -505,11 +511,18 @@ class Reader {
   void CountShapes() {
     const std::size_t before = made_;
     for (std::size_t layer : uncounted_) {
-      layers_[layer].shapes.Count(worker_, made_, dropped_);
+      shapeBound_ -= layers_[layer].shapes.Count(worker_, made_, dropped_);
       layers_[layer].shapesCounted = true;
     }
     uncounted_.clear();
-    shapeBound_ = 0;
+    shapeEntities_ += made_ - before;
+  }
+
+  // Counts what the worker has finished, without waiting for the rest.
+  void CountFinishedShapes() {
+    const std::size_t before = made_;
+    for (std::size_t layer : uncounted_)
+      shapeBound_ -= layers_[layer].shapes.CountDone(worker_, made_, dropped_);
     shapeEntities_ += made_ - before;
   }
 

@@ -61,6 +61,11 @@ void DXFShapeWorker::Wait(DXFShapeBatch* batch) {
   if (batch->failure) std::rethrow_exception(batch->failure);
 }
 
+bool DXFShapeWorker::Done(const DXFShapeBatch* batch) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return batch->done;
+}
+
 std::vector<DXFPending> DXFShapeWorker::Spare() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (spare_.empty()) return {};
@@ -110,7 +115,7 @@ std::size_t DXFShapeBound(const DXFPending& pending) {
   }
 }
 
-void DXFShapeQueue::Add(DXFPending& job, DXFShapeWorker& worker) {
+void DXFShapeQueue::Add(DXFPending& job, std::size_t bound, DXFShapeWorker& worker) {
   if (batches_.size() == sent_) {
     batches_.push_back(std::make_unique<DXFShapeBatch>());
     batches_.back()->out = out_.get();
@@ -118,6 +123,7 @@ void DXFShapeQueue::Add(DXFPending& job, DXFShapeWorker& worker) {
     batches_.back()->jobs.reserve(kBatch);
   }
   DXFShapeBatch& batch = *batches_.back();
+  batch.bound += bound;
   // The reader gets an earlier entity's buffers in exchange.
   if (batch.count < batch.jobs.size()) {
     std::swap(batch.jobs[batch.count], job);
@@ -133,14 +139,32 @@ void DXFShapeQueue::Send(DXFShapeWorker& worker) {
   ++sent_;
 }
 
-void DXFShapeQueue::Count(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped) {
+std::size_t DXFShapeQueue::Count(DXFShapeWorker& worker, std::size_t& made,
+                                 std::uint64_t& dropped) {
   Send(worker);
+  std::size_t bound = 0;
   for (; counted_ < sent_; ++counted_) {
     DXFShapeBatch& batch = *batches_[counted_];
     worker.Wait(&batch);
     made += batch.made;
     dropped += batch.dropped;
+    bound += batch.bound;
   }
+  return bound;
+}
+
+std::size_t DXFShapeQueue::CountDone(DXFShapeWorker& worker, std::size_t& made,
+                                     std::uint64_t& dropped) {
+  std::size_t bound = 0;
+  for (; counted_ < sent_ && worker.Done(batches_[counted_].get()); ++counted_) {
+    DXFShapeBatch& batch = *batches_[counted_];
+    // A failed batch is left for Count, which rethrows where the reader waits.
+    if (batch.failure) break;
+    made += batch.made;
+    dropped += batch.dropped;
+    bound += batch.bound;
+  }
+  return bound;
 }
 
 }  // namespace quillane

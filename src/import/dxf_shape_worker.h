@@ -30,6 +30,7 @@ struct DXFShapeBatch {
   std::size_t made = 0;            // how many of them
   std::vector<std::size_t> ends;   // where each job's entities end in `out`
   std::uint64_t dropped = 0;       // entities left out for coordinates too large to hold
+  std::size_t bound = 0;           // the most the jobs can make, by DXFShapeBound
   std::exception_ptr failure;      // what stopped the conversion (memory ran out)
   bool done = false;               // guarded by the worker's mutex
 };
@@ -46,6 +47,8 @@ class DXFShapeWorker {
   void Submit(DXFShapeBatch* batch);
   // Rethrows what stopped the batch's conversion.
   void Wait(DXFShapeBatch* batch);
+  // Whether Wait would return at once.
+  bool Done(const DXFShapeBatch* batch);
   // The entities of a converted batch, to be filled again: their lists keep their memory, so
   // that the reader does not allocate afresh for each spline it hands over.
   std::vector<DXFPending> Spare();
@@ -70,12 +73,16 @@ class DXFShapeQueue {
  public:
   static constexpr std::size_t kBatch = 64;
 
-  // Takes the entity; `job` is left with an earlier entity's contents, to be reset.
-  void Add(DXFPending& job, DXFShapeWorker& worker);
+  // Takes the entity, which makes at most `bound` entities; `job` is left with an earlier
+  // entity's contents, to be reset.
+  void Add(DXFPending& job, std::size_t bound, DXFShapeWorker& worker);
   // Hands on the batch being filled, if any.
   void Send(DXFShapeWorker& worker);
   // Waits for every batch handed on and not yet counted; adds what they made and dropped.
-  void Count(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped);
+  // Answers the sum of their bounds.
+  std::size_t Count(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped);
+  // Count without waiting: only the batches already converted, from the front.
+  std::size_t CountDone(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped);
   // Hands the next job's entities to `take` as runs of (first, count), freeing what was taken.
   // Only after Count.
   template <typename Take>

@@ -3,11 +3,15 @@
 // same first entities as if nothing were converted ahead.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "import/dxf_lines.h"
 #include "import/dxf_reader.h"
+#include "import/dxf_shape_worker.h"
 #include "import/dxf_test_support.h"
 
 namespace quillane {
@@ -116,6 +120,57 @@ TEST(DXFShapeWorkerTest, TheBoundKeepsTheFirstEntitiesOfTheFile) {
         !result.warnings.empty() && result.warnings[0].find("reading stopped") != std::string::npos;
     EXPECT_EQ(stopped, bound < all) << bound;
   }
+}
+
+// An ellipse as the reader holds it once its groups are read.
+DXFPending Ellipse(double x, double sweep) {
+  DXFPending pending;
+  DXFPolyline polyline;
+  DXFNumbers numbers;
+  pending.Reset(DXFKind::kEllipse);
+  for (const auto& [code, value] : std::vector<std::pair<int, std::string>>{
+           {10, Number(x)}, {11, "5"}, {21, "1"}, {40, "0.5"}, {41, "0"}, {42, Number(sweep)}})
+    TakeGroup(pending, polyline, code, value, numbers);
+  return pending;
+}
+
+// Near the entity bound the reader counts what the worker has finished without waiting for the
+// rest: the counts must add up to what waiting for everything gives, each batch counted once.
+TEST(DXFShapeWorkerTest, FinishedBatchesAreCountedOnceWithoutWaiting) {
+  constexpr int kJobs = 3 * static_cast<int>(DXFShapeQueue::kBatch) + 5;
+  const auto fill = [](DXFShapeQueue& queue, DXFShapeWorker& worker) {
+    for (int i = 0; i < kJobs; ++i) {
+      DXFPending job = Ellipse(i, 1.0 + (i % 50) / 10.0);
+      queue.Add(job, DXFShapeBound(job), worker);
+    }
+  };
+  std::size_t all = 0;
+  std::uint64_t dropped = 0;
+  {
+    DXFShapeWorker worker;
+    DXFShapeQueue queue;
+    fill(queue, worker);
+    EXPECT_EQ(queue.Count(worker, all, dropped), kJobs * DXFShapeBound(Ellipse(0, 1)));
+  }
+  ASSERT_GT(all, static_cast<std::size_t>(kJobs));
+
+  DXFShapeWorker worker;
+  DXFShapeQueue queue;
+  fill(queue, worker);
+  // The three full batches went to the worker as they filled; the last five wait in the queue.
+  std::size_t made = 0, bound = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (bound < 3 * DXFShapeQueue::kBatch * 128 && std::chrono::steady_clock::now() < deadline) {
+    bound += queue.CountDone(worker, made, dropped);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(bound, 3 * DXFShapeQueue::kBatch * 128);
+  EXPECT_GT(made, 0u);
+  EXPECT_LT(made, all);
+  // Nothing more is done until the last batch is handed on.
+  EXPECT_EQ(queue.CountDone(worker, made, dropped), 0u);
+  EXPECT_EQ(queue.Count(worker, made, dropped), 5u * 128);
+  EXPECT_EQ(made, all);
 }
 
 TEST(DXFShapeWorkerTest, ACancelledReadEndsWithCurvesStillBeingConverted) {
