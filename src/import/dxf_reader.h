@@ -26,7 +26,7 @@ struct DXFLayer {
 };
 
 // Bounds that keep a hostile drawing from taking all memory: blocks that insert blocks that
-// insert blocks grow exponentially with the depth. Ten million entities are 720 MB, and the
+// insert blocks grow exponentially with the depth. Ten million entities are 640 MB, and the
 // editor keeps more than one copy of its lists; a real drawing of a few hundred megabytes makes a
 // few million.
 struct DXFLimits {

@@ -31,17 +31,20 @@ inline bool IsArcKind(EntityKind kind) {
 // One stroke element, copied by value. An arc whose start equals its end is a full circle; its
 // radius is always the distance from center to start, `radius` being a cache for offsetting only.
 struct Entity {
+  // The small fields first share one 8-byte word: an entity is 64 bytes, not 72, which drawings
+  // of millions of entities feel in every copy.
   EntityKind kind = EntityKind::kLine;
+  bool selected = false;
+  std::int32_t chain = 0;
   Point start;
   Point end;
   Point center;
   double radius = 0.0;
-  bool selected = false;
-  std::int32_t chain = 0;
 
   bool IsArc() const { return IsArcKind(kind); }
   friend bool operator==(const Entity&, const Entity&) = default;
 };
+static_assert(sizeof(Entity) == 64, "an entity fills one cache line");
 
 // Entities in drawing order. Users and commands number them from 1 (see entity_list.h); inside
 // they are a plain vector.
