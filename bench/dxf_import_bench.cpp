@@ -187,8 +187,23 @@ std::size_t LargeEntities() {
   return count;
 }
 
+// Each in-process measurement first runs once untimed and reports that run apart, as first_ms:
+// on the virtual machines this is measured on, memory a process touches for the first time costs
+// the host about 2 ms a megabyte to back (300 MB: 0.3-0.7 s the first time, 20 ms each time
+// after). The floor holds 4 MB and never pays it; the reader's list of this drawing alone is
+// 134 MB. The timed runs are the steady ones, for the reader and its floor alike.
+template <typename Run>
+double FirstRunMilliseconds(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
 void ReadWhole(benchmark::State& state, const DrawingFile& drawing) {
   std::size_t entities = 0;
+  state.counters["first_ms"] = FirstRunMilliseconds(
+      [&] { benchmark::DoNotOptimize(ReadDXFFile(drawing.Path()).entities.size()); });
   for (auto _ : state) {
     const DXFReadResult result = ReadDXFFile(drawing.Path());
     entities = result.entities.size();
@@ -246,6 +261,8 @@ std::size_t ParseFloor(const std::string& path) {
 }
 
 void BM_ReadAndParseFloor(benchmark::State& state) {
+  state.counters["first_ms"] =
+      FirstRunMilliseconds([] { benchmark::DoNotOptimize(ParseFloor(Large().Path())); });
   for (auto _ : state) benchmark::DoNotOptimize(ParseFloor(Large().Path()));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Large().Bytes()));
 }

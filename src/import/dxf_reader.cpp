@@ -225,17 +225,23 @@ class Reader {
           }
         }
       };
-      for (std::size_t i = 0; i < target.inserts.size(); ++i) {
-        const auto& [position, insert] = target.inserts[i];
-        putShapes(i);
-        take(target.entities, position);
-        if (!stoppedByCount_ && !expander.tooManyPlacements && !refused_.count(insert.block) &&
-            !expander.Expand(insert, out, made_, limits_.maxEntities))
-          stoppedByCount_ = !expander.tooManyPlacements;
+      // Each insert is let go once placed: the list grows as the inserts shrink, instead of
+      // holding them all beside the whole drawing at the end.
+      const std::size_t inserts = target.inserts.size();
+      for (std::size_t i = 0; i < inserts; ++i) {
+        {
+          const auto& [position, insert] = target.inserts.front();
+          putShapes(i);
+          take(target.entities, position);
+          if (!stoppedByCount_ && !expander.tooManyPlacements && !refused_.count(insert.block) &&
+              !expander.Expand(insert, out, made_, limits_.maxEntities))
+            stoppedByCount_ = !expander.tooManyPlacements;
+        }
+        target.inserts.pop_front();
         flush();
         if (Cancelled()) return;
       }
-      putShapes(target.inserts.size());
+      putShapes(inserts);
       take(target.entities, target.entities.size());
       result.layers.push_back({layerNames_[layer], true, first, handed + out.size()});
     }
