@@ -7,3 +7,4 @@ if(TARGET quillane-cli)
   target_compile_definitions(dxf_import_bench PRIVATE
     QUILLANE_CLI_PATH="$<TARGET_FILE:quillane-cli>")
 endif()
+target_link_options(dxf_import_bench PRIVATE ${QUILLANE_LINK_ACROSS_FILES})
