@@ -1,10 +1,13 @@
 // Line splitting and number reading for DXF files.
 #include "import/dxf_lines.h"
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -84,8 +87,20 @@ bool ShortDecimal(const char* p, const char* end, double& value) {
 
 }  // namespace
 
-DXFLineSource::DXFLineSource(std::FILE* file) : file_(file), buffer_(kBufferSize) {
-  begin_ = end_ = buffer_.data();
+void DXFLineSource::Unmap::operator()(char* data) const {
+  munmap(data, kBufferSize);
+}
+
+DXFLineSource::DXFLineSource(std::FILE* file) : file_(file) {
+  // Four megabytes of small pages would cost a thousand faults a read; two large ones do.
+  void* memory =
+      mmap(nullptr, kBufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+  madvise(memory, kBufferSize, MADV_HUGEPAGE);
+#endif
+  buffer_.reset(static_cast<char*>(memory));
+  begin_ = end_ = buffer_.get();
 }
 
 DXFLineSource::DXFLineSource(std::string_view text)
@@ -95,12 +110,12 @@ bool DXFLineSource::Fill() {
   if (eof_ || failed_) return false;
   // Keep the unfinished line, move it to the front, read behind it.
   const std::size_t kept = static_cast<std::size_t>(end_ - begin_);
-  consumedBefore_ += static_cast<std::uint64_t>(begin_ - buffer_.data());
-  if (kept > 0 && begin_ != buffer_.data()) std::memmove(buffer_.data(), begin_, kept);
-  begin_ = buffer_.data();
+  consumedBefore_ += static_cast<std::uint64_t>(begin_ - buffer_.get());
+  if (kept > 0 && begin_ != buffer_.get()) std::memmove(buffer_.get(), begin_, kept);
+  begin_ = buffer_.get();
   end_ = begin_ + kept;
-  const std::size_t room = buffer_.size() - kept;
-  const std::size_t got = std::fread(buffer_.data() + kept, 1, room, file_);
+  const std::size_t room = kBufferSize - kept;
+  const std::size_t got = std::fread(buffer_.get() + kept, 1, room, file_);
   end_ += got;
   if (got < room) {
     if (std::ferror(file_)) failed_ = true;
@@ -111,7 +126,7 @@ bool DXFLineSource::Fill() {
 
 std::uint64_t DXFLineSource::Position() const {
   if (!file_) return static_cast<std::uint64_t>(begin_ - base_);
-  return consumedBefore_ + static_cast<std::uint64_t>(begin_ - buffer_.data());
+  return consumedBefore_ + static_cast<std::uint64_t>(begin_ - buffer_.get());
 }
 
 bool DXFLineSource::Next(std::string_view& line) {

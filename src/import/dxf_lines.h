@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -36,7 +37,11 @@ class DXFLineSource {
   bool QuickValue(std::string_view& line);
 
   std::FILE* file_ = nullptr;
-  std::vector<char> buffer_;
+  struct Unmap {
+    void operator()(char* data) const;
+  };
+  // Mapped from the system in large pages, uncleared: the file is read into it at once.
+  std::unique_ptr<char, Unmap> buffer_;
   const char* begin_ = nullptr;
   const char* end_ = nullptr;
   bool eof_ = false;
