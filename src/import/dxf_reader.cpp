@@ -359,13 +359,21 @@ class Reader {
     return index;
   }
 
-  bool Room(std::size_t more) {
+  // Whether `more` entities fit under the bound beside all the worker may still make. Near the
+  // bound what the worker made must be known: it was read first. What it has finished is
+  // counted first, then its batches one at a time in the order it takes them, until there is
+  // room: waiting for all of them would leave it idle while the reader catches up, over and
+  // over on a drawing of many curves.
+  bool Fits(std::size_t more) {
     if (made_ + shapeBound_ + more <= limits_.maxEntities) return true;
-    // Near the bound what the worker made must be known: it was read first. What it has
-    // finished is counted first; waiting for the rest would leave it idle while the reader
-    // catches up, over and over on a drawing of many curves.
     CountFinishedShapes();
-    if (made_ + shapeBound_ + more <= limits_.maxEntities) return true;
+    while (made_ + shapeBound_ + more > limits_.maxEntities)
+      if (!CountFirstShapes()) return false;
+    return true;
+  }
+
+  bool Room(std::size_t more) {
+    if (Fits(more)) return true;
     CountShapes();
     if (made_ + more <= limits_.maxEntities) return true;
     stopped_ = stoppedByCount_ = true;
@@ -496,8 +504,7 @@ class Reader {
   bool Defer(View& v) {
     const std::size_t bound = DXFShapeBound(v.pending);
     if (bound == 0 || !kSecondCore) return false;
-    if (made_ + shapeBound_ + bound > limits_.maxEntities) CountFinishedShapes();
-    if (made_ + shapeBound_ + bound > limits_.maxEntities) {
+    if (!Fits(bound)) {
       CountShapes();
       return false;
     }
@@ -522,6 +529,25 @@ class Reader {
     }
     uncounted_.clear();
     shapeEntities_ += made_ - before;
+  }
+
+  // Waits for the batch the worker took first of those not counted, the one it finishes first,
+  // and counts it; false when none is with the worker.
+  bool CountFirstShapes() {
+    DXFShapeQueue* first = nullptr;
+    std::uint64_t firstSubmitted = ~std::uint64_t{0};
+    for (std::size_t layer : uncounted_) {
+      const std::uint64_t submitted = layers_[layer].shapes.FirstSubmitted();
+      if (submitted < firstSubmitted) {
+        firstSubmitted = submitted;
+        first = &layers_[layer].shapes;
+      }
+    }
+    if (!first) return false;
+    const std::size_t before = made_;
+    shapeBound_ -= first->CountFirst(worker_, made_, dropped_);
+    shapeEntities_ += made_ - before;
+    return true;
   }
 
   // Counts what the worker has finished, without waiting for the rest.

@@ -49,6 +49,7 @@ DXFShapeWorker::~DXFShapeWorker() {
 void DXFShapeWorker::Submit(DXFShapeBatch* batch) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    batch->sequence = submitted_++;
     queue_.push_back(batch);
   }
   changed_.notify_all();
@@ -151,6 +152,21 @@ std::size_t DXFShapeQueue::Count(DXFShapeWorker& worker, std::size_t& made,
     bound += batch.bound;
   }
   return bound;
+}
+
+std::size_t DXFShapeQueue::CountFirst(DXFShapeWorker& worker, std::size_t& made,
+                                      std::uint64_t& dropped) {
+  if (counted_ == sent_) return 0;
+  DXFShapeBatch& batch = *batches_[counted_++];
+  worker.Wait(&batch);
+  made += batch.made;
+  dropped += batch.dropped;
+  return batch.bound;
+}
+
+std::uint64_t DXFShapeQueue::FirstSubmitted() const {
+  // Set before Submit returned, on this thread: read without the worker's lock.
+  return counted_ < sent_ ? batches_[counted_]->sequence : ~std::uint64_t{0};
 }
 
 std::size_t DXFShapeQueue::CountDone(DXFShapeWorker& worker, std::size_t& made,

@@ -31,6 +31,7 @@ struct DXFShapeBatch {
   std::vector<std::size_t> ends;   // where each job's entities end in `out`
   std::uint64_t dropped = 0;       // entities left out for coordinates too large to hold
   std::size_t bound = 0;           // the most the jobs can make, by DXFShapeBound
+  std::uint64_t sequence = 0;      // the order it was handed to the worker in
   std::exception_ptr failure;      // what stopped the conversion (memory ran out)
   bool done = false;               // guarded by the worker's mutex
 };
@@ -44,6 +45,7 @@ class DXFShapeWorker {
   ~DXFShapeWorker();
 
   // The batch belongs to the worker until Wait has returned for it.
+  // Batches are converted in the order they are submitted.
   void Submit(DXFShapeBatch* batch);
   // Rethrows what stopped the batch's conversion.
   void Wait(DXFShapeBatch* batch);
@@ -60,6 +62,7 @@ class DXFShapeWorker {
   std::condition_variable changed_;
   std::deque<DXFShapeBatch*> queue_;
   std::vector<std::vector<DXFPending>> spare_;
+  std::uint64_t submitted_ = 0;
   bool stop_ = false;
   std::thread thread_;  // started with the first batch
 };
@@ -83,6 +86,10 @@ class DXFShapeQueue {
   std::size_t Count(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped);
   // Count without waiting: only the batches already converted, from the front.
   std::size_t CountDone(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped);
+  // Count for the first batch handed on and not yet counted only, waiting for it.
+  std::size_t CountFirst(DXFShapeWorker& worker, std::size_t& made, std::uint64_t& dropped);
+  // When that batch was submitted; none: the largest value.
+  std::uint64_t FirstSubmitted() const;
   // Hands the next job's entities to `take` as runs of (first, count), freeing what was taken.
   // Only after Count.
   template <typename Take>

@@ -134,8 +134,9 @@ DXFPending Ellipse(double x, double sweep) {
   return pending;
 }
 
-// Near the entity bound the reader counts what the worker has finished without waiting for the
-// rest: the counts must add up to what waiting for everything gives, each batch counted once.
+// Near the entity bound the reader counts what the worker has finished, then waits for one
+// batch at a time: the counts must add up to what waiting for everything gives, each batch
+// counted once.
 TEST(DXFShapeWorkerTest, FinishedBatchesAreCountedOnceWithoutWaiting) {
   constexpr int kJobs = 3 * static_cast<int>(DXFShapeQueue::kBatch) + 5;
   const auto fill = [](DXFShapeQueue& queue, DXFShapeWorker& worker) {
@@ -158,7 +159,11 @@ TEST(DXFShapeWorkerTest, FinishedBatchesAreCountedOnceWithoutWaiting) {
   DXFShapeQueue queue;
   fill(queue, worker);
   // The three full batches went to the worker as they filled; the last five wait in the queue.
-  std::size_t made = 0, bound = 0;
+  // The first is waited for alone, the others counted once finished.
+  std::size_t made = 0;
+  std::size_t bound = queue.CountFirst(worker, made, dropped);
+  EXPECT_EQ(bound, DXFShapeQueue::kBatch * 128);
+  EXPECT_GT(made, 0u);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (bound < 3 * DXFShapeQueue::kBatch * 128 && std::chrono::steady_clock::now() < deadline) {
     bound += queue.CountDone(worker, made, dropped);
