@@ -157,8 +157,9 @@ std::size_t DXFShapeQueue::Count(DXFShapeWorker& worker, std::size_t& made,
 std::size_t DXFShapeQueue::CountFirst(DXFShapeWorker& worker, std::size_t& made,
                                       std::uint64_t& dropped) {
   if (counted_ == sent_) return 0;
-  DXFShapeBatch& batch = *batches_[counted_++];
+  DXFShapeBatch& batch = *batches_[counted_];
   worker.Wait(&batch);
+  ++counted_;
   made += batch.made;
   dropped += batch.dropped;
   return batch.bound;
@@ -174,7 +175,7 @@ std::size_t DXFShapeQueue::CountDone(DXFShapeWorker& worker, std::size_t& made,
   std::size_t bound = 0;
   for (; counted_ < sent_ && worker.Done(batches_[counted_].get()); ++counted_) {
     DXFShapeBatch& batch = *batches_[counted_];
-    // A failed batch is left for Count, which rethrows where the reader waits.
+    // A failed batch is left for the counts that wait: they rethrow where the reader waits.
     if (batch.failure) break;
     made += batch.made;
     dropped += batch.dropped;
