@@ -143,7 +143,7 @@ void AppendBulgedPath(const std::vector<Point>& vertices, const std::vector<doub
 
 DXFKind DXFKindOf(std::string_view value) {
   value = TrimDXF(value);
-  char upper[16];
+  char upper[16] = {};
   if (value.size() > sizeof upper) return DXFKind::kOther;
   for (std::size_t i = 0; i < value.size(); ++i) {
     const char c = value[i];
