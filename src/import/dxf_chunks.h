@@ -3,8 +3,6 @@
 // the entities are never held twice.
 #pragma once
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <new>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "model/entity.h"
+#include "model/large_pages.h"
 
 namespace quillane {
 
@@ -36,20 +35,12 @@ class DXFEntityChunks {
 
   void push_back(const Entity& e) {
     if (size_ % kChunk == 0) {
-      void* memory =
-          mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (memory == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-      madvise(memory, kBytes, MADV_HUGEPAGE);
-#endif
-      chunks_.push_back(static_cast<Entity*>(memory));
+      chunks_.push_back(static_cast<Entity*>(MapLargePages(kBytes)));
     }
     new (chunks_.back() + size_ % kChunk) Entity(e);
     ++size_;
   }
-  std::size_t size() const {
-    return size_;
-  }
+  std::size_t size() const { return size_; }
 
   // Hands entities [taken, to) to `take` as runs of (first, count), freeing each chunk once all of
   // it is taken; `to` never falls below an earlier call's.
@@ -75,9 +66,7 @@ class DXFEntityChunks {
   }
 
  private:
-  static void Free(Entity* chunk) {
-    if (chunk) munmap(chunk, kBytes);
-  }
+  static void Free(Entity* chunk) { UnmapLargePages(chunk, kBytes); }
 
   std::vector<Entity*> chunks_;
   std::size_t size_ = 0;

@@ -1,13 +1,12 @@
 // Line splitting and number reading for DXF files.
 #include "import/dxf_lines.h"
 
-#include <sys/mman.h>
-
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <new>
+
+#include "model/large_pages.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,18 +87,12 @@ bool ShortDecimal(const char* p, const char* end, double& value) {
 }  // namespace
 
 void DXFLineSource::Unmap::operator()(char* data) const {
-  munmap(data, kBufferSize);
+  UnmapLargePages(data, kBufferSize);
 }
 
 DXFLineSource::DXFLineSource(std::FILE* file) : file_(file) {
   // Four megabytes of small pages would cost a thousand faults a read; two large ones do.
-  void* memory =
-      mmap(nullptr, kBufferSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (memory == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-  madvise(memory, kBufferSize, MADV_HUGEPAGE);
-#endif
-  buffer_.reset(static_cast<char*>(memory));
+  buffer_.reset(static_cast<char*>(MapLargePages(kBufferSize)));
   begin_ = end_ = buffer_.get();
 }
 

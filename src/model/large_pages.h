@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -22,6 +23,30 @@ inline void AskForLargePages(void* data, std::size_t bytes) {
 #else
   (void)data;
   (void)bytes;
+#endif
+}
+
+// A buffer of `bytes` mapped from the system directly, large pages asked for, uncleared by us (the
+// system hands it out zeroed). Throws std::bad_alloc when there is no memory; free it with
+// UnmapLargePages and the same size.
+inline void* MapLargePages(std::size_t bytes) {
+#if defined(__linux__)
+  void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  AskForLargePages(memory, bytes);
+  return memory;
+#else
+  return ::operator new(bytes);
+#endif
+}
+
+inline void UnmapLargePages(void* memory, std::size_t bytes) {
+  if (!memory) return;
+#if defined(__linux__)
+  munmap(memory, bytes);
+#else
+  (void)bytes;
+  ::operator delete(memory);
 #endif
 }
 
